@@ -1,12 +1,57 @@
+// velmora profile get|set: the profile service on host files, for scripts and for testing
+// the service from outside. The arguments are taken by position only, so that a value such
+// as "-1" or "--x" is written as given.
 #include "host/ProfileCommand.h"
 
+#include "platform/kernel/PrivateProfile.h"
+
 #include <cstdio>
+#include <string_view>
 
 namespace velmora {
+namespace {
 
-int RunProfileCommand(int, char**)
+constexpr std::string_view Usage =
+    "usage: velmora profile get FILE SECTION KEY [DEFAULT]\n"
+    "       velmora profile set FILE SECTION KEY VALUE\n"
+    "Reads or writes one key of a profile (.INI) file on this computer.\n";
+
+// The applet reads through a 256-byte buffer, and so does this command.
+constexpr int ReadBufferSize = 256;
+
+int Get(char** argv, int argc)
 {
-    std::fputs("velmora profile: not available in this build yet\n", stderr);
+    char buffer[ReadBufferSize];
+    const char* defaultValue = argc == 5 ? argv[4] : "";
+    int count = GetHostProfileString(argv[1], argv[2], argv[3], defaultValue, buffer, ReadBufferSize);
+    std::fwrite(buffer, 1, static_cast<std::size_t>(count), stdout);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Set(char** argv)
+{
+    if (WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]) == win::FALSE) {
+        std::fprintf(stderr, "Unable to write to %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunProfileCommand(int argc, char** argv)
+{
+    std::string_view command = argc >= 1 ? argv[0] : "";
+    if (argc == 1 && (command == "--help" || command == "-h")) {
+        std::fputs(Usage.data(), stdout);
+        return 0;
+    }
+    if (command == "get" && (argc == 4 || argc == 5))
+        return Get(argv, argc);
+    if (command == "set" && argc == 5)
+        return Set(argv);
+    std::fputs(Usage.data(), stderr);
     return 2;
 }
 

@@ -1,0 +1,146 @@
+// Drive letters and the case-blind, contained walk from a DOS path to a host path.
+#include "platform/kernel/DriveTable.h"
+
+#include "platform/kernel/AnsiCase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace velmora {
+namespace fs = std::filesystem;
+namespace {
+
+std::optional<std::size_t> DriveIndex(char letter)
+{
+    if (!std::isalpha(static_cast<unsigned char>(letter)) || static_cast<unsigned char>(letter) > 0x7F)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(letter)) - 'A');
+}
+
+enum class EntryType { Missing, Folder, Link, Other };
+
+EntryType TypeOf(const fs::path& path)
+{
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0)
+        return EntryType::Missing;
+    if (S_ISLNK(status.st_mode))
+        return EntryType::Link;
+    return S_ISDIR(status.st_mode) ? EntryType::Folder : EntryType::Other;
+}
+
+bool IsFolder(const fs::path& path)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The entry of folder that name stands for: the exact spelling if there is one, else
+// the first (in byte order, so the choice is stable) that differs only in case.
+std::optional<std::string> FindEntry(const fs::path& folder, const std::string& name)
+{
+    if (TypeOf(folder / name) != EntryType::Missing)
+        return name;
+    std::error_code error;
+    std::optional<std::string> found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (EqualsIgnoringAsciiCase(entry, name) && (!found || entry < *found))
+            found = std::move(entry);
+    }
+    return found;
+}
+
+bool IsWithin(const fs::path& path, const fs::path& root)
+{
+    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end();
+}
+
+// Whether an existing entry, reached through a symbolic link, really lies in the root.
+// A dangling link leads nowhere and so is not within.
+bool LeadsWithin(const fs::path& path, const fs::path& root)
+{
+    std::error_code error;
+    fs::path real = fs::canonical(path, error);
+    if (error)
+        return false;
+    fs::path realRoot = fs::canonical(root, error);
+    return !error && IsWithin(real, realRoot);
+}
+
+} // namespace
+
+void DriveTable::Set(char letter, const fs::path& folder)
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    if (!index)
+        throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+    std::error_code error;
+    fs::path absolute = fs::absolute(folder, error);
+    folders_[*index] = error ? folder : absolute;
+}
+
+void DriveTable::Remove(char letter)
+{
+    if (std::optional<std::size_t> index = DriveIndex(letter))
+        folders_[*index].reset();
+}
+
+void DriveTable::Clear()
+{
+    folders_.fill(std::nullopt);
+}
+
+std::optional<fs::path> DriveTable::Folder(char letter) const
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    return index ? folders_[*index] : std::nullopt;
+}
+
+std::optional<fs::path> DriveTable::Resolve(const DosPath& path) const
+{
+    return ResolveNames(path, false);
+}
+
+std::optional<fs::path> DriveTable::ResolveForCreate(const DosPath& path) const
+{
+    return ResolveNames(path, true);
+}
+
+std::optional<fs::path> DriveTable::ResolveNames(const DosPath& path, bool allowMissingLast) const
+{
+    std::optional<fs::path> root = Folder(path.Drive());
+    if (!root || !IsFolder(*root))
+        return std::nullopt;
+
+    // The names hold no "." or "..", so a walk that meets no symbolic link cannot leave
+    // the root; only after a link must the real location be checked.
+    fs::path host = *root;
+    bool linked = false;
+    const std::vector<std::string>& names = path.Names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::optional<std::string> entry = FindEntry(host, names[i]);
+        if (!entry) {
+            bool creatable = allowMissingLast && i + 1 == names.size() && IsFolder(host) &&
+                             (!linked || LeadsWithin(host, *root));
+            return creatable ? std::optional(host / names[i]) : std::nullopt;
+        }
+        host /= *entry;
+        linked = linked || TypeOf(host) == EntryType::Link;
+    }
+    if (linked && !LeadsWithin(host, *root))
+        return std::nullopt;
+    return host;
+}
+
+DriveTable& SessionDrives()
+{
+    static DriveTable drives;
+    return drives;
+}
+
+} // namespace velmora

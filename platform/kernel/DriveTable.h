@@ -1,0 +1,43 @@
+// The session's drives: DOS drive letters mapped to host folders, and the resolution of a
+// DOS path to the host file it names. Host names are found without regard to case, so
+// C:\WINDOWS\win.ini finds WINDOWS/WIN.INI; a path that would lead out of its drive's
+// folder, through ".." or a symbolic link, is refused like one that does not exist.
+#pragma once
+
+#include "platform/kernel/DosPath.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+
+namespace velmora {
+
+class DriveTable {
+public:
+    // Maps a drive letter (either case) to a host folder, replacing any earlier mapping.
+    // Throws std::invalid_argument for a letter that is no letter A-Z.
+    void Set(char letter, const std::filesystem::path& folder);
+    void Remove(char letter);
+    void Clear();
+
+    // The host folder of a drive, nullopt for a drive that is not mapped.
+    std::optional<std::filesystem::path> Folder(char letter) const;
+
+    // The host path of the existing file or folder a DOS path names; nullopt when it is
+    // missing, its drive is not mapped, or it lies outside the drive's folder.
+    std::optional<std::filesystem::path> Resolve(const DosPath& path) const;
+
+    // Like Resolve, but a missing last name is allowed: the result then ends in that name
+    // as spelled, in the existing folder where the file would be created.
+    std::optional<std::filesystem::path> ResolveForCreate(const DosPath& path) const;
+
+private:
+    std::optional<std::filesystem::path> ResolveNames(const DosPath& path, bool allowMissingLast) const;
+
+    std::array<std::optional<std::filesystem::path>, 26> folders_;
+};
+
+// The one table of the session, which the kernel's DOS-path services consult.
+DriveTable& SessionDrives();
+
+} // namespace velmora

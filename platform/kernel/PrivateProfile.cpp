@@ -1,0 +1,153 @@
+// The Windows profile functions: buffer rules, NULL arguments and DOS file names over the
+// session's profile store.
+#include "platform/kernel/PrivateProfile.h"
+
+#include "platform/kernel/DriveTable.h"
+#include "platform/kernel/ProfileStore.h"
+#include "platform/kernel/WindowsDirectory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* WinIniName = "WIN.INI";
+
+int CopyText(std::string_view text, char* buffer, int size)
+{
+    std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
+}
+
+int CopyNameList(const std::vector<std::string>& names, char* buffer, int size)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list.append(name).push_back('\0');
+    if (list.size() + 1 <= static_cast<std::size_t>(size)) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<int>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), static_cast<std::size_t>(size - 2));
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+std::string_view DefaultText(const char* defaultValue)
+{
+    std::string_view text = defaultValue ? defaultValue : "";
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// file is nullptr for a file that cannot exist, such as a DOS path that resolves nowhere.
+int GetString(const fs::path* file, const char* section, const char* key, const char* defaultValue, char* buffer,
+              int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    ProfileStore& store = ProfileStore::Session();
+    if (!section)
+        return CopyNameList(file ? store.SectionNames(*file) : std::vector<std::string>{}, buffer, size);
+    if (!key) {
+        std::optional<std::vector<std::string>> names = file ? store.KeyNames(*file, section) : std::nullopt;
+        return names ? CopyNameList(*names, buffer, size) : CopyText(DefaultText(defaultValue), buffer, size);
+    }
+    std::optional<std::string> value = file ? store.Read(*file, section, key) : std::nullopt;
+    return CopyText(value ? std::string_view(*value) : DefaultText(defaultValue), buffer, size);
+}
+
+win::BOOL WriteString(const fs::path& file, const char* section, const char* key, const char* value)
+{
+    ProfileStore& store = ProfileStore::Session();
+    bool done = key ? (value ? store.Write(file, section, key, value) : store.RemoveKey(file, section, key))
+                    : store.RemoveSection(file, section);
+    return done ? win::TRUE : win::FALSE;
+}
+
+// A write without a section only makes sense with nothing else: it drops every kept file.
+win::BOOL WriteWithoutSection(const char* key, const char* value)
+{
+    if (key || value)
+        return win::FALSE;
+    ProfileStore::Session().Forget();
+    return win::TRUE;
+}
+
+win::BOOL WriteDosString(const char* section, const char* key, const char* value, const char* fileName)
+{
+    if (!section)
+        return WriteWithoutSection(key, value);
+    std::optional<DosPath> path = fileName ? ProfileDosPath(fileName) : std::nullopt;
+    if (!path)
+        return win::FALSE;
+    if (key && value) {
+        std::optional<fs::path> host = SessionDrives().ResolveForCreate(*path);
+        return host ? WriteString(*host, section, key, value) : win::FALSE;
+    }
+    // Removing from a file that is not there has nothing to do.
+    std::optional<fs::path> host = SessionDrives().Resolve(*path);
+    return host ? WriteString(*host, section, key, value) : win::TRUE;
+}
+
+} // namespace
+
+std::optional<DosPath> ProfileDosPath(std::string_view fileName)
+{
+    if (fileName.find_first_of("\\/:") == std::string_view::npos)
+        return WindowsDirectory().Child(fileName);
+    return DosPath::Parse(fileName, &WindowsDirectory());
+}
+
+int GetHostProfileString(const fs::path& file, const char* section, const char* key, const char* defaultValue,
+                         char* buffer, int size)
+{
+    return GetString(&file, section, key, defaultValue, buffer, size);
+}
+
+win::BOOL WriteHostProfileString(const fs::path& file, const char* section, const char* key, const char* value)
+{
+    return section ? WriteString(file, section, key, value) : WriteWithoutSection(key, value);
+}
+
+} // namespace velmora
+
+namespace win {
+
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+                            const char* fileName)
+{
+    std::optional<velmora::DosPath> path = fileName ? velmora::ProfileDosPath(fileName) : std::nullopt;
+    std::optional<std::filesystem::path> host = path ? velmora::SessionDrives().Resolve(*path) : std::nullopt;
+    return velmora::GetString(host ? &*host : nullptr, section, key, defaultValue, buffer, size);
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName)
+{
+    return velmora::WriteDosString(section, key, value, fileName);
+}
+
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size)
+{
+    return GetPrivateProfileString(section, key, defaultValue, buffer, size, velmora::WinIniName);
+}
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value)
+{
+    return WritePrivateProfileString(section, key, value, velmora::WinIniName);
+}
+
+} // namespace win

@@ -1,0 +1,86 @@
+// The profile service's core, on host paths: reads and edits of profile files with the
+// Windows profile rules. Parsed files are kept and used again while the file on disk is
+// unchanged (same identity, size and times), so repeated reads are cheap, a change made by
+// another program is seen at the next read, and a value written is seen at once.
+#pragma once
+
+#include "platform/kernel/ProfileDocument.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+class ProfileStore {
+public:
+    // File times move in steps (a few milliseconds on most Linux file systems, two seconds
+    // on FAT), so a file changed less than this before it was read could change again
+    // without a new stamp: it is read again until its last change is that long past.
+    static constexpr std::chrono::nanoseconds DefaultSettleTime = std::chrono::seconds(2);
+
+    explicit ProfileStore(std::chrono::nanoseconds settleTime = DefaultSettleTime) : settleTime_(settleTime) {}
+
+    // The value of a key as read (blanks and one pair of quotes removed); nullopt when the
+    // file, the section or the key is absent.
+    std::optional<std::string> Read(const std::filesystem::path& file, std::string_view section,
+                                    std::string_view key);
+
+    // The names of the keys of a section, in file order, duplicates included; nullopt
+    // when the file or the section is absent.
+    std::optional<std::vector<std::string>> KeyNames(const std::filesystem::path& file, std::string_view section);
+    std::vector<std::string> SectionNames(const std::filesystem::path& file);
+
+    // Edits, each written atomically; false when the edit is refused or cannot be written,
+    // and then the file is as it was. An edit that changes nothing writes nothing and
+    // succeeds. A name or value with a CR, LF or NUL in it would forge lines and is
+    // refused, as is a key that could not be read back as written: one with "=" in it or
+    // beginning with "[" or ";".
+    bool Write(const std::filesystem::path& file, std::string_view section, std::string_view key,
+               std::string_view value);
+    bool RemoveKey(const std::filesystem::path& file, std::string_view section, std::string_view key);
+    bool RemoveSection(const std::filesystem::path& file, std::string_view section);
+
+    // Forgets every parsed file; the next read of each parses it afresh.
+    void Forget();
+
+    // How many times a file has been read from disk and parsed: a measure for tests and
+    // benchmarks that unchanged files are not parsed again.
+    std::size_t ParseCount() const { return parseCount_; }
+
+    // The store of the session, behind the Windows profile functions.
+    static ProfileStore& Session();
+
+private:
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0; // nanoseconds
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        bool settled; // the stamp was old enough to tell any later change
+        std::shared_ptr<const ProfileDocument> document;
+    };
+
+    // The document of a file as it is on disk now: an empty one for an absent file (or a
+    // folder), nullptr for a file that exists but cannot be read, which must not be
+    // overwritten as if it were empty.
+    std::shared_ptr<const ProfileDocument> Load(const std::filesystem::path& file);
+    bool Store(const std::filesystem::path& file, std::optional<std::string> content);
+    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    static std::string Key(const std::filesystem::path& file);
+    bool IsSettled(const Stamp& stamp) const;
+    void Keep(const std::string& key, const Stamp& stamp, std::shared_ptr<const ProfileDocument> document);
+
+    std::chrono::nanoseconds settleTime_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::size_t parseCount_ = 0;
+};
+
+} // namespace velmora

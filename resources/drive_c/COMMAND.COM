@@ -1,0 +1,1 @@
+Velmora template drive C: a placeholder for COMMAND.COM, not a program.

@@ -1,0 +1,1 @@
+Velmora template drive C: a placeholder for WIN.COM, not a program.

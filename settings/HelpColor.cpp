@@ -1,0 +1,58 @@
+// Reading and writing colour texts.
+#include "settings/HelpColor.h"
+
+#include "settings/EConvertError.h"
+#include "settings/NumberText.h"
+#include "settings/SettingsCatalogue.h"
+
+#include <array>
+
+namespace velmora {
+namespace {
+
+// The red, green and blue parts; a missing space leaves the part it would begin empty.
+std::array<std::string_view, 3> SplitColorText(std::string_view text)
+{
+    std::size_t first = text.find(' ');
+    if (first == std::string_view::npos)
+        return {"", "", ""};
+    std::size_t second = text.find(' ', first + 1);
+    if (second == std::string_view::npos)
+        return {text.substr(0, first), "", ""};
+    return {text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+}
+
+} // namespace
+
+win::ColorValue ParseHelpColor(std::string_view text)
+{
+    win::COLORREF color = 0;
+    int shift = 0;
+    for (std::string_view part : SplitColorText(text)) {
+        std::optional<std::int32_t> number = ParseInteger(part);
+        if (!number)
+            throw EConvertError(part);
+        color |= (static_cast<win::COLORREF>(*number) & 0xFF) << shift;
+        shift += 8;
+    }
+    return static_cast<win::ColorValue>(color);
+}
+
+std::string FormatHelpColor(win::ColorValue color)
+{
+    win::COLORREF rgb = win::ResolveColor(color);
+    return std::to_string(win::GetRValue(rgb)) + " " + std::to_string(win::GetGValue(rgb)) + " " +
+           std::to_string(win::GetBValue(rgb));
+}
+
+win::ColorValue ReadHelpColor(const ProfileFile& profile, std::string_view section, std::string_view key)
+{
+    return ParseHelpColor(profile.ReadText(section, key, ColourDefault));
+}
+
+void WriteHelpColor(const ProfileFile& profile, std::string_view section, std::string_view key, win::ColorValue color)
+{
+    profile.WriteText(section, key, FormatHelpColor(color));
+}
+
+} // namespace velmora

@@ -1,0 +1,213 @@
+// Fonts and text: the two dialog faces and their metrics, crisp glyphs, bold, the
+// Windows-1252 characters, a missing face, and DrawText's breaking, measuring, prefixes,
+// alignment and clipping. Widths are measured with the font itself, so the cases hold
+// for the glyphs the font has.
+#include "platform/gdi/FontLibrary.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
+#include "tests/platform/gdi/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+using namespace win;
+
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+
+HFONT MakeFont(const char* face, int height, int weight = FW_NORMAL)
+{
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+// A canvas with a font selected, black text on a transparent background.
+class TextCanvas : public Canvas {
+public:
+    TextCanvas(int width, int height, HFONT font) : Canvas(width, height), font_(font)
+    {
+        old_ = SelectObject(Dc(), font);
+        SetBkMode(Dc(), TRANSPARENT);
+        SetTextColor(Dc(), Black);
+    }
+    ~TextCanvas()
+    {
+        SelectObject(Dc(), old_);
+        DeleteObject(font_);
+    }
+
+    int Extent(const std::string& text) const
+    {
+        SIZE size;
+        GetTextExtentPoint(Dc(), text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+    TEXTMETRIC Metrics() const
+    {
+        TEXTMETRIC metrics;
+        GetTextMetrics(Dc(), &metrics);
+        return metrics;
+    }
+
+private:
+    HFONT font_;
+    HFONT old_;
+};
+
+struct FaceSize {
+    const char* face;
+    int height;
+    int cellHeight;
+    int ascent;
+};
+
+class FaceSizeTest : public ::testing::TestWithParam<FaceSize> {};
+
+// MS Sans Serif is a bitmap face with cells of 13, 16 and 20 pixels (8, 10 and 12
+// points); a request picks the strike whose character or cell height fits.
+TEST_P(FaceSizeTest, PicksTheStrikeWindowsWould)
+{
+    const FaceSize& size = GetParam();
+    TextCanvas canvas(4, 4, MakeFont(size.face, size.height));
+    const TEXTMETRIC metrics = canvas.Metrics();
+    EXPECT_EQ(metrics.tmHeight, size.cellHeight);
+    EXPECT_EQ(metrics.tmAscent, size.ascent);
+    EXPECT_EQ(metrics.tmDescent, size.cellHeight - size.ascent);
+    SIZE zero;
+    ASSERT_TRUE(GetTextExtentPoint(canvas.Dc(), "0", 1, &zero));
+    EXPECT_EQ(zero.cy, size.cellHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(MsSansSerif, FaceSizeTest,
+                         ::testing::Values(FaceSize{"MS Sans Serif", HeightFromPoints(8), 13, 11},
+                                           FaceSize{"MS Sans Serif", HeightFromPoints(10), 16, 13},
+                                           FaceSize{"MS Sans Serif", HeightFromPoints(12), 20, 16},
+                                           FaceSize{"MS Sans Serif", 13, 13, 11},
+                                           FaceSize{"MS Sans Serif", 15, 13, 11},
+                                           FaceSize{"MS Sans Serif", -13, 16, 13},
+                                           FaceSize{"ms sans serif", 0, 13, 11}));
+
+TEST(FontTest, EightPointSansSerifHasTheWindowsMetrics)
+{
+    TextCanvas canvas(4, 4, MakeFont("MS Sans Serif", HeightFromPoints(8)));
+    const TEXTMETRIC metrics = canvas.Metrics();
+    EXPECT_EQ(HeightFromPoints(8), -11);
+    EXPECT_EQ(metrics.tmInternalLeading, 2);
+    EXPECT_EQ(metrics.tmAveCharWidth, canvas.Extent("x"));
+    char face[LF_FACESIZE];
+    GetTextFace(canvas.Dc(), LF_FACESIZE, face);
+    EXPECT_STREQ(face, "MS Sans Serif");
+}
+
+TEST(FontTest, ArialIsLiberationSansWithTheCharacterHeightAskedFor)
+{
+    TextCanvas canvas(4, 4, MakeFont("Arial", -13));
+    const TEXTMETRIC metrics = canvas.Metrics();
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 13);
+    EXPECT_EQ(metrics.tmHeight, metrics.tmAscent + metrics.tmDescent);
+    char face[LF_FACESIZE];
+    GetTextFace(canvas.Dc(), LF_FACESIZE, face);
+    EXPECT_STREQ(face, "Liberation Sans");
+}
+
+TEST(FontTest, BoldIsWiderAndSansSerifBoldWidensEachCharacterByOnePixel)
+{
+    const std::string text = "Program";
+    TextCanvas regular(4, 4, MakeFont("MS Sans Serif", HeightFromPoints(8)));
+    TextCanvas bold(4, 4, MakeFont("MS Sans Serif", HeightFromPoints(8), FW_BOLD));
+    EXPECT_EQ(bold.Extent(text), regular.Extent(text) + static_cast<int>(text.size()));
+    EXPECT_EQ(bold.Metrics().tmWeight, FW_BOLD);
+    TextCanvas arial(4, 4, MakeFont("Arial", -13));
+    TextCanvas arialBold(4, 4, MakeFont("Arial", -13, FW_BOLD));
+    EXPECT_GT(arialBold.Extent(text), arial.Extent(text));
+}
+
+class CrispTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CrispTest, GlyphsUseOnlyTheTextColour)
+{
+    TextCanvas canvas(220, 20, MakeFont(GetParam(), HeightFromPoints(8)));
+    TextOut(canvas.Dc(), 2, 2, "Quillet Velmora: hints & colours", -1);
+    int ink = 0;
+    for (Pixel pixel : canvas.Pixels().Pixels()) {
+        ASSERT_TRUE(pixel == PixelFromColor(Black) || pixel == PixelFromColor(White));
+        ink += pixel == PixelFromColor(Black);
+    }
+    EXPECT_GT(ink, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, CrispTest, ::testing::Values("MS Sans Serif", "Arial"));
+
+std::string Drawn(HFONT font, const std::string& text)
+{
+    TextCanvas canvas(40, 20, font);
+    TextOut(canvas.Dc(), 2, 2, text.c_str(), static_cast<int>(text.size()));
+    return canvas.Picture({{Black, '#'}, {White, '.'}});
+}
+
+TEST(FontTest, TextIsWindows1252)
+{
+    auto font = [] { return MakeFont("MS Sans Serif", HeightFromPoints(8)); };
+    // The euro sign (0x80) and e acute (0xE9) have glyphs of their own; 0x81 is unassigned.
+    EXPECT_NE(Drawn(font(), "\x80"), Drawn(font(), "\x81"));
+    EXPECT_NE(Drawn(font(), "\x80"), Drawn(font(), "E"));
+    EXPECT_NE(Drawn(font(), "\xE9"), Drawn(font(), "e"));
+    EXPECT_NE(Drawn(font(), "\x93quoted\x94"), Drawn(font(), "\"quoted\""));
+}
+
+TEST(FontLibraryTest, SameRequestGivesTheSameRealizedFont)
+{
+    LOGFONT request;
+    request.lfHeight = HeightFromPoints(8);
+    std::strcpy(request.lfFaceName, "MS Sans Serif");
+    auto first = FontLibrary::Session().Realize(request);
+    std::strcpy(request.lfFaceName, "ms sans serif");
+    EXPECT_EQ(FontLibrary::Session().Realize(request), first);
+}
+
+TEST(FontLibraryTest, FindsBitmapFacesInAFolderOfItsOwn)
+{
+    FontLibrary library(FontLibrary::Options{false, {"/usr/share/wine/fonts"}});
+    LOGFONT request;
+    request.lfHeight = HeightFromPoints(8);
+    std::strcpy(request.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(library.Realize(request)->Metrics().tmHeight, 13);
+}
+
+struct MissingFace {
+    const char* face;
+    const char* package;
+};
+
+class MissingFaceTest : public ::testing::TestWithParam<MissingFace> {};
+
+TEST_P(MissingFaceTest, IsAnErrorNamingThePackage)
+{
+    // An empty folder (left in place: fontconfig keeps a cache entry for it).
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "velmora-gdi-no-fonts";
+    std::filesystem::create_directories(empty);
+    FontLibrary library(FontLibrary::Options{false, {empty}});
+    LOGFONT request;
+    std::strcpy(request.lfFaceName, GetParam().face);
+    try {
+        library.Realize(request);
+        FAIL() << "a missing face was realized";
+    } catch (const FontNotFoundError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().package), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().face), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, MissingFaceTest,
+                         ::testing::Values(MissingFace{"MS Sans Serif", "fonts-wine"},
+                                           MissingFace{"Arial", "fonts-liberation2"}));
+
+} // namespace
+} // namespace velmora::test
