@@ -1,0 +1,82 @@
+// Control Panel painting in the system colours, as Windows 3.1 shows icon titles.
+#include "host/ControlPanelPainter.h"
+
+#include <algorithm>
+#include <string>
+
+namespace velmora {
+namespace {
+
+void Fill(win::HDC dc, const win::RECT& rect, int systemColor)
+{
+    win::HBRUSH brush = win::CreateSolidBrush(win::GetSysColor(systemColor));
+    win::FillRect(dc, &rect, brush);
+    win::DeleteObject(brush);
+}
+
+void Frame(win::HDC dc, const win::RECT& rect, int systemColor)
+{
+    win::HBRUSH brush = win::CreateSolidBrush(win::GetSysColor(systemColor));
+    win::FrameRect(dc, &rect, brush);
+    win::DeleteObject(brush);
+}
+
+// Until applet icons can be drawn from their handles, each applet shows this small
+// window picture in their place.
+void PaintPlaceholderIcon(win::HDC dc, const win::RECT& icon)
+{
+    win::RECT outline{icon.left + 2, icon.top + 3, icon.right - 2, icon.bottom - 3};
+    Fill(dc, outline, win::COLOR_WINDOW);
+    Frame(dc, outline, win::COLOR_WINDOWFRAME);
+    Fill(dc, {outline.left + 1, outline.top + 1, outline.right - 1, outline.top + 7}, win::COLOR_ACTIVECAPTION);
+    win::RECT panel{outline.left + 4, outline.top + 10, outline.right - 4, outline.bottom - 4};
+    Fill(dc, panel, win::COLOR_BTNFACE);
+    Frame(dc, panel, win::COLOR_BTNSHADOW);
+}
+
+void PaintLabel(win::HDC dc, const win::RECT& area, const std::string& name, bool selected)
+{
+    constexpr win::UINT Format = win::DT_CENTER | win::DT_WORDBREAK | win::DT_NOPREFIX;
+    win::RECT measured = area;
+    win::DrawText(dc, name, &measured, Format | win::DT_CALCRECT);
+    int width = std::min(measured.right - measured.left, area.right - area.left);
+    win::RECT label{area.left + (area.right - area.left - width) / 2, area.top, 0, measured.bottom};
+    label.right = label.left + width;
+    win::RECT highlight{label.left - 1, label.top, label.right + 1, label.bottom};
+    if (selected)
+        Fill(dc, highlight, win::COLOR_HIGHLIGHT);
+    win::SetTextColor(dc, win::GetSysColor(selected ? win::COLOR_HIGHLIGHTTEXT : win::COLOR_WINDOWTEXT));
+    win::DrawText(dc, name, &label, Format);
+}
+
+void PaintStatus(win::HDC dc, const win::RECT& status, const AppletInfo* applet)
+{
+    Fill(dc, status, win::COLOR_BTNFACE);
+    Fill(dc, {status.left, status.top, status.right, status.top + 1}, win::COLOR_WINDOWFRAME);
+    Fill(dc, {status.left, status.top + 1, status.right, status.top + 2}, win::COLOR_BTNHIGHLIGHT);
+    if (applet == nullptr)
+        return;
+    win::RECT text{status.left + 6, status.top + 2, status.right - 6, status.bottom};
+    win::SetTextColor(dc, win::GetSysColor(win::COLOR_BTNTEXT));
+    win::DrawText(dc, applet->info, &text, win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+}
+
+} // namespace
+
+win::HFONT CreateIconTitleFont()
+{
+    return win::CreateFont(-11, 0, 0, 0, win::FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+}
+
+void PaintControlPanel(win::HDC dc, const ControlPanelLayout& layout, const std::vector<const AppletInfo*>& applets,
+                       std::size_t selected)
+{
+    win::SetBkMode(dc, win::TRANSPARENT);
+    for (std::size_t place = 0; place < applets.size(); ++place) {
+        PaintPlaceholderIcon(dc, layout.Icon(place));
+        PaintLabel(dc, layout.LabelArea(place), applets[place]->name, place == selected);
+    }
+    PaintStatus(dc, layout.Status(), selected < applets.size() ? applets[selected] : nullptr);
+}
+
+} // namespace velmora

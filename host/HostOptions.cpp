@@ -1,0 +1,207 @@
+// Command-line options through CLI11, then our own checks with messages that name the
+// option and what is wrong with its value.
+#include "host/HostOptions.h"
+
+#include "platform/kernel/DosPath.h"
+#include "platform/kernel/WindowsDirectory.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "unknown"
+#endif
+
+namespace velmora {
+namespace {
+
+constexpr int MinimumScreenWidth = 320;
+constexpr int MinimumScreenHeight = 200;
+constexpr int MaximumScreenSide = 4096;
+constexpr int MaximumScale = 16;
+
+// A value that passed CLI11 but not our checks.
+class OptionError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::filesystem::path ExpandHome(const std::string& folder)
+{
+    if (folder != "~" && folder.rfind("~/", 0) != 0)
+        return folder;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0')
+        throw OptionError("cannot expand '~' in " + folder + ": HOME is not set");
+    return std::filesystem::path(home) / folder.substr(std::min<std::size_t>(folder.size(), 2));
+}
+
+std::optional<int> WholeNumber(std::string_view text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+DriveOption ParseDrive(const std::string& text)
+{
+    std::string option = "--drive " + text + ": ";
+    if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != '=')
+        throw OptionError(option + "expected a drive letter, '=' and a folder, as in C=~/dos/c");
+    DriveOption drive;
+    drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    drive.folder = ExpandHome(text.substr(2));
+    std::error_code error;
+    if (!std::filesystem::exists(drive.folder, error))
+        throw OptionError(option + "the folder " + drive.folder.string() + " does not exist");
+    if (!std::filesystem::is_directory(drive.folder, error))
+        throw OptionError(option + drive.folder.string() + " is not a folder");
+    return drive;
+}
+
+void ParseScreen(const std::string& text, HostOptions& options)
+{
+    std::size_t cross = text.find_first_of("xX");
+    std::optional<int> width = cross == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, cross));
+    std::optional<int> height = cross == std::string::npos ? std::nullopt : WholeNumber(text.substr(cross + 1));
+    if (!width || !height)
+        throw OptionError("--screen " + text + ": expected WIDTHxHEIGHT, as in 640x480");
+    if (*width < MinimumScreenWidth || *height < MinimumScreenHeight || *width > MaximumScreenSide ||
+        *height > MaximumScreenSide)
+        throw OptionError("--screen " + text + ": the screen must be from " + std::to_string(MinimumScreenWidth) +
+                          "x" + std::to_string(MinimumScreenHeight) + " to " + std::to_string(MaximumScreenSide) +
+                          "x" + std::to_string(MaximumScreenSide));
+    options.screenWidth = *width;
+    options.screenHeight = *height;
+}
+
+int ParseScale(const std::string& text)
+{
+    std::optional<int> scale = WholeNumber(text);
+    if (!scale || *scale < 1 || *scale > MaximumScale)
+        throw OptionError("--scale " + text + ": expected a whole number from 1 to " + std::to_string(MaximumScale));
+    return *scale;
+}
+
+// A full DOS path, as the kernel will take it: "c:/windows/" comes back as "C:\windows".
+std::string ParseWindowsDirectory(const std::string& text)
+{
+    std::optional<DosPath> path = DosPath::Parse(text);
+    if (!path || text.size() < 3 || (text[2] != '\\' && text[2] != '/'))
+        throw OptionError("--windows-dir " + text + ": expected a full DOS path, as in C:\\WINDOWS");
+    if (path->Text().size() > MaximumWindowsDirectory)
+        throw OptionError("--windows-dir " + text + ": longer than " + std::to_string(MaximumWindowsDirectory) +
+                          " characters");
+    return path->Text();
+}
+
+std::filesystem::path ExistingFile(const std::string& option, const std::string& text)
+{
+    std::filesystem::path file = ExpandHome(text);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        throw OptionError(option + " " + text + ": no such file");
+    if (std::filesystem::is_directory(file, error))
+        throw OptionError(option + " " + text + ": a folder, not a file");
+    return file;
+}
+
+struct RawOptions {
+    std::vector<std::string> drives;
+    std::string windowsDirectory;
+    std::string screen;
+    std::string scale;
+    std::string script;
+    std::vector<std::string> applets;
+};
+
+HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
+{
+    for (const std::string& text : raw.drives) {
+        DriveOption drive = ParseDrive(text);
+        if (options.HasDrive(drive.letter))
+            throw OptionError("--drive " + text + ": drive " + std::string(1, drive.letter) + " is given twice");
+        options.drives.push_back(drive);
+    }
+    if (!raw.windowsDirectory.empty()) {
+        options.windowsDirectory = ParseWindowsDirectory(raw.windowsDirectory);
+        char letter = options.windowsDirectory[0];
+        if (letter != 'C' && !options.HasDrive(letter))
+            throw OptionError("--windows-dir " + raw.windowsDirectory + ": drive " + std::string(1, letter) +
+                              " is not mapped (add --drive " + std::string(1, letter) + "=DIR)");
+    }
+    if (!raw.screen.empty())
+        ParseScreen(raw.screen, options);
+    if (!raw.scale.empty())
+        options.scale = ParseScale(raw.scale);
+    if (!raw.script.empty()) {
+        options.script = raw.script == "-" ? raw.script : ExistingFile("--script", raw.script).string();
+        options.headless = true;
+    }
+    for (const std::string& applet : raw.applets)
+        options.applets.push_back(ExistingFile("--applet", applet));
+    return options;
+}
+
+void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
+{
+    app.add_option("--drive", raw.drives, "Map a DOS drive letter to a host folder (repeatable); "
+                                          "without C=, drive C is Velmora's own")
+        ->type_name("L=DIR");
+    app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
+        ->type_name("DOSPATH");
+    app.add_option("--screen", raw.screen, "Size of the virtual screen (default 640x480)")->type_name("WxH");
+    app.add_option("--scale", raw.scale, "Show each screen pixel as NxN (default: the largest that fits)")
+        ->type_name("N");
+    app.add_flag("--headless", options.headless, "Run without a window");
+    app.add_option("--script", raw.script, "Drive the session from a script file, or - for standard input; "
+                                           "runs headless")
+        ->type_name("FILE|-");
+    app.add_option("--open", options.open, "Open this applet at start (default: the first)")->type_name("NAME");
+    app.add_option("--applet", raw.applets, "Load this Control Panel applet library (repeatable; "
+                                            "default: libtarnwick.so)")
+        ->type_name("PATH");
+    app.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
+    app.footer("Also: velmora profile get|set ...   the profile service from the shell");
+}
+
+} // namespace
+
+bool HostOptions::HasDrive(char letter) const
+{
+    return std::any_of(drives.begin(), drives.end(), [letter](const DriveOption& drive) { return drive.letter == letter; });
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    CLI::App app("Velmora: a Windows 3.1 Control Panel session with the Velmora applet.", "velmora");
+    RawOptions raw;
+    HostOptions options;
+    DefineOptions(app, raw, options);
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+        return {CheckOptions(raw, options), 0};
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& error) {
+        err << "velmora: " << error.what() << "\nRun 'velmora --help' to see the options.\n";
+    } catch (const OptionError& error) {
+        err << "velmora: " << error.what() << '\n';
+    }
+    return {std::nullopt, 2};
+}
+
+} // namespace velmora

@@ -1,0 +1,111 @@
+// From checked options to a running session.
+#include "host/VelmoraCommand.h"
+
+#include "host/DriveC.h"
+#include "host/InstallLayout.h"
+#include "host/Session.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/ScriptParser.h"
+#include "platform/display/SdlDisplay.h"
+#include "platform/kernel/DriveTable.h"
+#include "platform/kernel/WindowsDirectory.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+void SetUpDrives(const HostOptions& options, std::ostream& err)
+{
+    DriveTable& drives = SessionDrives();
+    drives.Clear();
+    for (const DriveOption& drive : options.drives)
+        drives.Set(drive.letter, drive.folder);
+    if (!options.HasDrive('C')) {
+        std::filesystem::path driveC = DefaultDriveCFolder();
+        if (EnsureDriveC(driveC, FindResourceFolder() / "drive_c"))
+            err << "velmora: made drive C in " << driveC.string() << '\n';
+        drives.Set('C', driveC);
+    }
+    SetWindowsDirectory(options.windowsDirectory);
+    if (!drives.Resolve(WindowsDirectory()))
+        throw std::runtime_error("the Windows directory " + WindowsDirectory().Text() + " does not exist on drive " +
+                                 std::string(1, WindowsDirectory().Drive()) + " (" +
+                                 drives.Folder(WindowsDirectory().Drive())->string() + ")");
+}
+
+std::vector<std::filesystem::path> AppletFiles(const HostOptions& options, std::ostream& err)
+{
+    if (!options.applets.empty())
+        return options.applets;
+    std::vector<std::filesystem::path> candidates = DefaultAppletCandidates();
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return {candidate};
+    }
+    err << "velmora: the Velmora applet library is not built (looked for " << candidates.front().string()
+        << "); the Control Panel shows no applets\n";
+    return {};
+}
+
+std::vector<ScriptCommand> ReadScript(const std::string& script)
+{
+    if (script == "-")
+        return ParseScript(std::cin);
+    std::ifstream file(script, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read the script " + script);
+    return ParseScript(file);
+}
+
+} // namespace
+
+int RunVelmora(const HostOptions& options, std::ostream& err)
+{
+    std::vector<ScriptCommand> script;
+    try {
+        if (!options.script.empty())
+            script = ReadScript(options.script);
+    } catch (const ScriptError& error) {
+        err << "velmora: script " << (options.script == "-" ? "on standard input" : options.script) << ", "
+            << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+
+    try {
+        SetUpDrives(options, err);
+        SessionSettings settings{options.screenWidth, options.screenHeight, AppletFiles(options, err), options.open};
+        std::unique_ptr<Display> display;
+        HeadlessDisplay* headless = nullptr;
+        if (options.headless) {
+            auto owned = std::make_unique<HeadlessDisplay>(std::move(script));
+            headless = owned.get();
+            display = std::move(owned);
+        } else {
+            display = std::make_unique<SdlDisplay>(options.screenWidth, options.screenHeight, options.scale);
+        }
+        int problems = 0;
+        SessionOutcome outcome;
+        do {
+            outcome = RunSession(*display, settings, err);
+            problems += outcome.problems;
+        } while (outcome.end == SessionEnd::Restart);
+        if (headless != nullptr && headless->Failure()) {
+            err << "velmora: script " << options.script << ", " << *headless->Failure() << '\n';
+            return 1;
+        }
+        return problems == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,16 @@
+// The velmora command without a subcommand: prepares the drives, the display and the
+// script, then runs the session, again after each restart.
+#pragma once
+
+#include "host/HostOptions.h"
+
+#include <iosfwd>
+
+namespace velmora {
+
+// The process's exit status: 0 after a session that met no problem; 1 when a library
+// was skipped, an applet to open was not found, a screenshot or dump failed, or the
+// session could not start; 2 for a script that does not parse.
+int RunVelmora(const HostOptions& options, std::ostream& err);
+
+} // namespace velmora

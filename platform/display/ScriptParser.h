@@ -1,0 +1,40 @@
+// Reads a session script: one command a line, "#" starts a comment. Parsing is complete
+// before anything runs, so a bad line stops the run before it has done anything.
+#pragma once
+
+#include "platform/display/ScriptCommand.h"
+
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A line that cannot be parsed; what() reads "line N: <what is wrong>".
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& problem);
+    int Line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// The grammar, one command a line (words separated by blanks, verbs and button names
+// matched without regard to case):
+//   move X Y | click X Y [left|right|middle] | dblclick X Y [button]
+//   down X Y [button] | up X Y [button] | key COMBO | type TEXT | wait MS
+//   screenshot FILE | dump FILE|- | quit
+// "#" at the start of a line or after a blank begins a comment, so "type C#" types the
+// hash. TEXT and FILE run to the end of the line (or comment) without the blanks around
+// them; a script is UTF-8, and TEXT comes out in the session's Windows-1252.
+// Coordinates are whole numbers from -32768 to 32767.
+std::vector<ScriptCommand> ParseScript(std::istream& input);
+
+// One line; nothing for a blank or comment line. Throws ScriptError.
+std::optional<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber);
+
+} // namespace velmora

@@ -1,0 +1,231 @@
+// The Windows functions on focus, activation, capture, the keyboard, the pointer and the
+// caret.
+#include "platform/kernel/Task.h"
+#include "platform/user/KeyboardLayout.h"
+#include "platform/user/WindowSystem.h"
+
+#include <algorithm>
+
+namespace win {
+namespace {
+
+velmora::WindowSystem* System()
+{
+    return velmora::WindowSystem::Current();
+}
+
+velmora::Window* Find(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    return system ? system->Stack().Find(hwnd) : nullptr;
+}
+
+HWND HandleOf(const velmora::Window* window)
+{
+    return window ? window->handle : HWND{};
+}
+
+std::int16_t KeyStateWord(BYTE state, bool toggle)
+{
+    return static_cast<std::int16_t>(((state & 0x80) ? 0x8000 : 0) | (toggle && (state & 0x01) ? 1 : 0));
+}
+
+} // namespace
+
+HWND SetFocus(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    if (!system)
+        return HWND{};
+    velmora::Window* window = nullptr;
+    if (hwnd != HWND{}) {
+        window = Find(hwnd);
+        if (!window)
+            return HWND{};
+    }
+    return HandleOf(system->Manager().SetFocus(window));
+}
+
+HWND GetFocus()
+{
+    velmora::WindowSystem* system = System();
+    return system ? HandleOf(system->Manager().Focus()) : HWND{};
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    velmora::Window* window = Find(hwnd);
+    if (!system || !window || window == system->Stack().Desktop())
+        return HWND{};
+    HWND previous = HandleOf(system->Manager().Active());
+    system->Manager().Activate(system->Stack().TopLevelOf(window), WA_ACTIVE);
+    return previous;
+}
+
+HWND GetActiveWindow()
+{
+    velmora::WindowSystem* system = System();
+    return system ? HandleOf(system->Manager().Active()) : HWND{};
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    velmora::Window* window = Find(hwnd);
+    if (!system || !window)
+        return HWND{};
+    return HandleOf(system->Manager().SetCapture(window));
+}
+
+void ReleaseCapture()
+{
+    if (velmora::WindowSystem* system = System())
+        system->Manager().ReleaseCapture();
+}
+
+HWND GetCapture()
+{
+    velmora::WindowSystem* system = System();
+    return system ? HandleOf(system->Manager().Capture()) : HWND{};
+}
+
+std::int16_t GetKeyState(int virtualKey)
+{
+    velmora::WindowSystem* system = System();
+    return system ? KeyStateWord(system->Input().Keys()[static_cast<std::size_t>(virtualKey & 0xFF)], true) : 0;
+}
+
+std::int16_t GetAsyncKeyState(int virtualKey)
+{
+    velmora::WindowSystem* system = System();
+    return system ? KeyStateWord(system->Input().AsyncKeys()[static_cast<std::size_t>(virtualKey & 0xFF)], false) : 0;
+}
+
+void GetKeyboardState(BYTE* keyStates)
+{
+    velmora::WindowSystem* system = System();
+    if (system && keyStates)
+        std::copy(system->Input().Keys().begin(), system->Input().Keys().end(), keyStates);
+}
+
+void SetKeyboardState(const BYTE* keyStates)
+{
+    velmora::WindowSystem* system = System();
+    if (system && keyStates)
+        std::copy(keyStates, keyStates + 256, system->Input().Keys().begin());
+}
+
+int ToAscii(UINT virtualKey, UINT, const BYTE* keyStates, DWORD* translated, UINT)
+{
+    if (!keyStates || !translated)
+        return 0;
+    std::optional<char> character = velmora::CharacterOfKey(virtualKey, (keyStates[VK_SHIFT] & 0x80) != 0,
+                                                            (keyStates[VK_CONTROL] & 0x80) != 0,
+                                                            (keyStates[VK_CAPITAL] & 0x01) != 0);
+    if (!character)
+        return 0;
+    *translated = static_cast<unsigned char>(*character);
+    return 1;
+}
+
+UINT VkKeyScan(UINT character)
+{
+    std::optional<velmora::KeyStroke> key = velmora::KeyOfCharacter(static_cast<char>(character));
+    if (!key)
+        return 0xFFFF;
+    return static_cast<UINT>(key->virtualKey | (key->shift ? 0x0100 : 0) | (key->control ? 0x0200 : 0));
+}
+
+UINT MapVirtualKey(UINT code, UINT mapType)
+{
+    switch (mapType) {
+    case 0:
+        return velmora::ScanCodeOfKey(code);
+    case 1:
+        return velmora::KeyOfScanCode(code);
+    case 2: {
+        std::optional<char> character = velmora::CharacterOfKey(code, false, false, false);
+        return character ? static_cast<unsigned char>(*character) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void GetCursorPos(POINT* point)
+{
+    velmora::WindowSystem* system = System();
+    if (point)
+        *point = system ? system->Input().Cursor() : POINT{};
+}
+
+void SetCursorPos(int x, int y)
+{
+    if (velmora::WindowSystem* system = System())
+        system->InjectMouseMove(x, y);
+}
+
+UINT GetDoubleClickTime()
+{
+    velmora::WindowSystem* system = System();
+    return system ? system->Parameters().DoubleClickTime() : velmora::SystemParameters::DefaultDoubleClickTime;
+}
+
+void SetDoubleClickTime(UINT milliseconds)
+{
+    if (velmora::WindowSystem* system = System())
+        system->Parameters().SetDoubleClickTime(milliseconds);
+}
+
+void CreateCaret(HWND hwnd, HBITMAP, int width, int height)
+{
+    velmora::Window* window = Find(hwnd);
+    if (window)
+        System()->GetCaret().Create(window, width, height);
+}
+
+void DestroyCaret()
+{
+    if (velmora::WindowSystem* system = System())
+        system->GetCaret().Destroy();
+}
+
+void ShowCaret(HWND hwnd)
+{
+    if (velmora::Window* window = Find(hwnd))
+        System()->GetCaret().Show(window);
+}
+
+void HideCaret(HWND hwnd)
+{
+    if (velmora::Window* window = Find(hwnd))
+        System()->GetCaret().Hide(window);
+}
+
+void SetCaretPos(int x, int y)
+{
+    if (velmora::WindowSystem* system = System())
+        system->GetCaret().SetPosition({x, y});
+}
+
+void GetCaretPos(POINT* point)
+{
+    velmora::WindowSystem* system = System();
+    if (point)
+        *point = system ? system->GetCaret().Position() : POINT{};
+}
+
+void SetCaretBlinkTime(UINT milliseconds)
+{
+    if (velmora::WindowSystem* system = System())
+        system->GetCaret().SetBlinkTime(milliseconds);
+}
+
+UINT GetCaretBlinkTime()
+{
+    velmora::WindowSystem* system = System();
+    return system ? system->GetCaret().BlinkTime() : velmora::Caret::DefaultBlinkTime;
+}
+
+} // namespace win

@@ -1,0 +1,196 @@
+// The Windows functions on painting: update regions, paint and window DCs, immediate
+// repainting. A null window means the whole screen (GetDC) or every window (InvalidateRect).
+#include "platform/gdi/Gdi.h"
+#include "platform/user/WindowSystem.h"
+
+namespace win {
+namespace {
+
+velmora::WindowSystem* System()
+{
+    return velmora::WindowSystem::Current();
+}
+
+velmora::Window* Find(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    return system ? system->Stack().Find(hwnd) : nullptr;
+}
+
+velmora::Region ClientArea(const velmora::Window* window, const RECT* rect)
+{
+    RECT bounds{0, 0, window->clientRect.right - window->clientRect.left,
+                window->clientRect.bottom - window->clientRect.top};
+    velmora::Region area(bounds);
+    if (rect)
+        area.Intersect(*rect);
+    return area;
+}
+
+// The bounding box of a region handle, in the window's client coordinates.
+std::optional<RECT> RegionBox(HRGN region)
+{
+    RECT box{};
+    if (region == HRGN{} || GetRgnBox(region, &box) == ERROR)
+        return std::nullopt;
+    return box;
+}
+
+void PaintNow(velmora::WindowSystem& system, velmora::Window* window, bool withChildren)
+{
+    velmora::WindowUse use(system.Stack(), window);
+    if (window->NeedsPaint() && system.Stack().IsVisible(window)) {
+        system.Painter().StartPaintMessage(window);
+        system.Messages().Send(window, WM_PAINT, 0, 0);
+        if (window->freed)
+            return;
+        system.Painter().FinishPaintMessage(window);
+    }
+    if (!withChildren)
+        return;
+    std::vector<HWND> children;
+    for (velmora::Window* child : window->children)
+        children.push_back(child->handle);
+    for (HWND handle : children)
+        if (velmora::Window* child = system.Stack().Find(handle))
+            PaintNow(system, child, true);
+}
+
+void InvalidateEverything(velmora::WindowSystem& system, bool erase)
+{
+    velmora::Compositor& painter = system.Painter();
+    painter.InvalidateClient(system.Stack().Desktop(), erase);
+    system.Stack().ForEachWindow([&](velmora::Window* window) {
+        painter.InvalidateClient(window, erase);
+        painter.InvalidateFrame(window);
+    });
+}
+
+} // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
+    velmora::Window* window = Find(hwnd);
+    if (!window || !paint)
+        return HDC{};
+    return System()->Painter().BeginPaint(window, *paint);
+}
+
+void EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    velmora::Window* window = Find(hwnd);
+    if (paint && System())
+        System()->Painter().EndPaint(window ? window : System()->Stack().Desktop(), *paint);
+}
+
+HDC GetDC(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    if (!system)
+        return HDC{};
+    if (hwnd == HWND{})
+        return system->Painter().GetScreenDC();
+    velmora::Window* window = Find(hwnd);
+    return window ? system->Painter().GetDC(window, false) : HDC{};
+}
+
+HDC GetWindowDC(HWND hwnd)
+{
+    velmora::WindowSystem* system = System();
+    if (!system)
+        return HDC{};
+    if (hwnd == HWND{})
+        return system->Painter().GetScreenDC();
+    velmora::Window* window = Find(hwnd);
+    return window ? system->Painter().GetDC(window, true) : HDC{};
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    velmora::WindowSystem* system = System();
+    return system && system->Painter().ReleaseDC(dc) ? 1 : 0;
+}
+
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    velmora::WindowSystem* system = System();
+    if (!system)
+        return;
+    if (hwnd == HWND{}) {
+        InvalidateEverything(*system, erase != FALSE);
+        return;
+    }
+    if (velmora::Window* window = Find(hwnd))
+        system->Painter().Invalidate(window, ClientArea(window, rect), erase != FALSE);
+}
+
+void ValidateRect(HWND hwnd, const RECT* rect)
+{
+    velmora::Window* window = Find(hwnd);
+    if (!window)
+        return;
+    velmora::Region area = ClientArea(window, rect);
+    System()->Painter().Validate(window, &area);
+}
+
+void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
+{
+    std::optional<RECT> box = RegionBox(region);
+    InvalidateRect(hwnd, box ? &*box : nullptr, erase);
+}
+
+void ValidateRgn(HWND hwnd, HRGN region)
+{
+    std::optional<RECT> box = RegionBox(region);
+    ValidateRect(hwnd, box ? &*box : nullptr);
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
+{
+    velmora::Window* window = Find(hwnd);
+    if (!window)
+        return FALSE;
+    if (erase && window->eraseNeeded && !window->updateRegion.IsEmpty())
+        System()->Painter().PaintFrameAndBackgroundNow(window);
+    if (rect)
+        *rect = window->updateRegion.Bounds();
+    return window->updateRegion.IsEmpty() ? FALSE : TRUE;
+}
+
+void UpdateWindow(HWND hwnd)
+{
+    if (velmora::Window* window = Find(hwnd))
+        PaintNow(*System(), window, true);
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
+{
+    velmora::WindowSystem* system = System();
+    velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : Find(hwnd);
+    if (!window)
+        return FALSE;
+    std::optional<RECT> box = rect ? std::optional<RECT>(*rect) : RegionBox(region);
+    velmora::Region area = ClientArea(window, box ? &*box : nullptr);
+    velmora::Compositor& painter = system->Painter();
+    auto forEach = [&](auto&& act) {
+        act(window, area);
+        if (flags & RDW_ALLCHILDREN)
+            for (velmora::Window* child : window->children)
+                act(child, ClientArea(child, nullptr));
+    };
+    if (flags & RDW_INVALIDATE)
+        forEach([&](velmora::Window* target, const velmora::Region& part) {
+            painter.Invalidate(target, part, (flags & RDW_ERASE) != 0);
+            if (flags & RDW_FRAME)
+                painter.InvalidateFrame(target);
+        });
+    if (flags & RDW_VALIDATE)
+        forEach([&](velmora::Window* target, const velmora::Region& part) { painter.Validate(target, &part); });
+    if (flags & RDW_ERASENOW)
+        painter.PaintFrameAndBackgroundNow(window);
+    if (flags & RDW_UPDATENOW)
+        PaintNow(*system, window, (flags & RDW_ALLCHILDREN) != 0);
+    return TRUE;
+}
+
+} // namespace win

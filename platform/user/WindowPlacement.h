@@ -1,0 +1,31 @@
+// Moving, sizing, showing, hiding and restacking windows: SetWindowPos and ShowWindow.
+// A change is told to the window before (WM_WINDOWPOSCHANGING, which may alter it) and
+// after (WM_WINDOWPOSCHANGED, whose default handling sends WM_MOVE and WM_SIZE). The
+// screen is recomposed in between: what each window newly shows is invalidated, and a
+// window that was shown or moved has its frame and background painted before the call
+// returns.
+#pragma once
+
+#include "platform/user/Window.h"
+
+namespace velmora {
+
+class WindowSystem;
+
+class WindowPlacement {
+public:
+    explicit WindowPlacement(WindowSystem& system) : system_(system) {}
+
+    bool SetPosition(Window* window, win::HWND insertAfter, int x, int y, int width, int height, win::UINT flags);
+    // WM_SHOWWINDOW is sent synchronously, before ShowWindow returns, when the window's
+    // visibility changes; hiding a window that is already hidden does nothing at all.
+    // Returns whether the window was visible before.
+    bool Show(Window* window, int command);
+
+private:
+    win::RECT ClientRectFor(Window* window, const win::RECT& rect, bool recalculate);
+
+    WindowSystem& system_;
+};
+
+} // namespace velmora

@@ -1,0 +1,128 @@
+// The window system of one session: the screen, the window tree, the queues, timers and
+// hooks, focus and activation, painting. The host makes one when a session starts, with
+// the display it runs on, and destroys it when the session ends; the Windows functions
+// of WinUser.h act on the one that exists (and fail harmlessly when there is none).
+//
+// What a display uses (see Display.h for how input and time flow):
+//   InjectMouseMove, InjectMouseButton, InjectKey, InjectCharacter  input, in screen pixels
+//   Screen(), ScreenBitmap(), TakeScreenChanges()                   the picture
+//   EndRequested()                                                   whether ExitWindows ended it
+#pragma once
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/kernel/Clock.h"
+#include "platform/user/ClassRegistry.h"
+#include "platform/user/Compositor.h"
+#include "platform/user/Caret.h"
+#include "platform/user/Display.h"
+#include "platform/user/HookChain.h"
+#include "platform/user/InputQueue.h"
+#include "platform/user/MessagePump.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messenger.h"
+#include "platform/user/SessionEnding.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/TimerList.h"
+#include "platform/user/WindowLifecycle.h"
+#include "platform/user/WindowManager.h"
+#include "platform/user/WindowPlacement.h"
+#include "platform/user/WindowStack.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+class WindowSystem {
+public:
+    static constexpr int DefaultScreenWidth = 640;
+    static constexpr int DefaultScreenHeight = 480;
+
+    // Only one window system exists at a time; a second one throws std::logic_error.
+    // Reads the session's settings (WIN.INI) that the window system keeps.
+    explicit WindowSystem(Display& display, int screenWidth = DefaultScreenWidth,
+                          int screenHeight = DefaultScreenHeight);
+    // Windows still open are freed without being told: their procedures may live in
+    // libraries that are already unloaded. Hooks and timers go with them.
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    static WindowSystem* Current();
+
+    // Input, queued in arrival order and routed when a task retrieves it. Coordinates are
+    // screen pixels (a pointer off the screen is kept to its edge). A key is a Windows
+    // virtual-key code; a character is one the keyboard layout has no key for, given to
+    // the focus window as WM_CHAR. Each returns false when the system queue is full.
+    bool InjectMouseMove(int x, int y);
+    bool InjectMouseButton(int x, int y, PointerButton button, bool down);
+    bool InjectKey(win::UINT virtualKey, bool down);
+    bool InjectCharacter(char character);
+
+    const Bitmap& Screen() const { return compositor_.Screen(); }
+    win::HBITMAP ScreenBitmap() const { return compositor_.ScreenHandle(); }
+    // The parts of the screen drawn on since the last call, in screen coordinates.
+    std::vector<win::RECT> TakeScreenChanges() { return compositor_.TakeChanges(); }
+
+    // Set once ExitWindows has ended the session.
+    std::optional<SessionEnding::Kind> EndRequested() const { return endRequested_; }
+    void RequestEnd(SessionEnding::Kind kind) { endRequested_ = kind; }
+
+    // The pieces, for the window system's own code.
+    Display& GetDisplay() { return display_; }
+    Clock& GetClock() { return display_.SessionClock(); }
+    WindowStack& Stack() { return stack_; }
+    ClassRegistry& Classes() { return classes_; }
+    InputQueue& Input() { return input_; }
+    TimerList& Timers() { return timers_; }
+    HookChain& Hooks() { return hooks_; }
+    Messenger& Messages() { return messenger_; }
+    MessagePump& Pump() { return pump_; }
+    WindowManager& Manager() { return manager_; }
+    Compositor& Painter() { return compositor_; }
+    WindowPlacement& Placement() { return placement_; }
+    WindowLifecycle& Lifecycle() { return lifecycle_; }
+    SystemParameters& Parameters() { return parameters_; }
+    Caret& GetCaret() { return caret_; }
+    MessageQueue& QueueOf(win::HTASK task) { return queues_[task]; }
+    const WindowClass* MenuClass() const { return menuClass_; }
+    // The fonts of captions and menus: MS Sans Serif, 8 points, bold.
+    win::HFONT CaptionFont() const { return captionFont_; }
+    win::HFONT MenuFont() const { return captionFont_; }
+    // A solid brush of a system colour's current colour, owned by the window system.
+    win::HBRUSH SystemColorBrush(int index);
+
+private:
+    win::POINT ClampToScreen(int x, int y) const;
+
+    Display& display_;
+    PlatformClockScope clockScope_;
+    WindowStack stack_;
+    ClassRegistry classes_;
+    InputQueue input_;
+    TimerList timers_;
+    HookChain hooks_;
+    std::map<win::HTASK, MessageQueue> queues_;
+    Messenger messenger_;
+    MessagePump pump_;
+    WindowManager manager_;
+    Compositor compositor_;
+    WindowPlacement placement_;
+    WindowLifecycle lifecycle_;
+    SystemParameters parameters_;
+    Caret caret_;
+    const WindowClass* menuClass_ = nullptr;
+    win::HFONT captionFont_{};
+    struct ColorBrush {
+        win::HBRUSH brush{};
+        win::COLORREF color = 0;
+    };
+    std::vector<ColorBrush> colorBrushes_;
+    std::optional<SessionEnding::Kind> endRequested_;
+};
+
+// The window system in force, or null; the Windows functions use it.
+inline WindowSystem* CurrentWindowSystem() { return WindowSystem::Current(); }
+
+} // namespace velmora

@@ -1,0 +1,251 @@
+// One run of the Control Panel session with the test applets on the headless display:
+// what the applets are told and when, opening by double-click and Enter, the modal
+// applet, closing, and a restart from inside the applet.
+#include "host/Session.h"
+
+#include "host/ControlPanel.h"
+#include "host/ControlPanelLayout.h"
+#include "host/DriveC.h"
+#include "host/InstallLayout.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/ScriptParser.h"
+#include "platform/kernel/DriveTable.h"
+#include "platform/kernel/WindowsDirectory.h"
+#include "platform/user/WinUser.h"
+
+#include "tests/host/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <regex>
+#include <sstream>
+
+using namespace velmora;
+
+namespace {
+
+// A headless display whose script is written once the Control Panel is up, so that it
+// can point at the icons wherever the window system placed the window.
+class PanelScriptDisplay final : public Display {
+public:
+    using Writer = std::function<std::string(win::HWND panel)>;
+
+    explicit PanelScriptDisplay(Writer writer) : writer_(std::move(writer)) {}
+
+    Clock& SessionClock() override { return inner_.SessionClock(); }
+    WaitResult WaitForInput(std::optional<Milliseconds> deadline) override
+    {
+        if (writer_) {
+            std::istringstream script(writer_(win::FindWindow(ControlPanel::ClassName, nullptr)));
+            for (ScriptCommand& command : ParseScript(script))
+                inner_.Append(std::move(command));
+            writer_ = nullptr;
+        }
+        return inner_.WaitForInput(deadline);
+    }
+    void Beep(win::UINT type) override { inner_.Beep(type); }
+
+    const HeadlessDisplay& Inner() const { return inner_; }
+
+private:
+    Writer writer_;
+    HeadlessDisplay inner_;
+};
+
+// The screen point at the middle of an applet's icon in the Control Panel.
+std::string IconAt(win::HWND panel, std::size_t place)
+{
+    win::RECT client{};
+    win::GetClientRect(panel, &client);
+    win::RECT icon = ControlPanelLayout(client.right, client.bottom).Icon(place);
+    win::POINT middle{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    win::ClientToScreen(panel, &middle);
+    return std::to_string(middle.x) + " " + std::to_string(middle.y);
+}
+
+class SessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("VELMORA_TEST_APPLET_LOG", folder_.Path("calls.log").c_str(), 1);
+        EnsureDriveC(folder_.Path("drive_c"), FindResourceFolder() / "drive_c");
+        SessionDrives().Clear();
+        SessionDrives().Set('C', folder_.Path("drive_c"));
+        SetWindowsDirectory("C:\\WINDOWS");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("VELMORA_TEST_APPLET_LOG");
+        SessionDrives().Clear();
+    }
+
+    SessionOutcome Run(std::vector<std::filesystem::path> applets, PanelScriptDisplay::Writer script,
+                       std::string open = "")
+    {
+        display_ = std::make_unique<PanelScriptDisplay>(std::move(script));
+        SessionSettings settings;
+        settings.applets = std::move(applets);
+        settings.open = std::move(open);
+        std::ostringstream err;
+        SessionOutcome outcome = RunSession(*display_, settings, err);
+        err_ = err.str();
+        return outcome;
+    }
+
+    // The call log with the Control Panel's window handle, the same in every line that
+    // has one, written as "CPL".
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> calls = folder_.ReadLines("calls.log");
+        std::string handle;
+        for (std::string& call : calls) {
+            std::smatch match;
+            if (!std::regex_match(call, match, std::regex("([A-Z]+) ([0-9]+)( .*)")))
+                continue;
+            if (handle.empty())
+                handle = match[2];
+            if (match[2] == handle && handle != "0")
+                call = match[1].str() + " CPL" + match[3].str();
+        }
+        return calls;
+    }
+
+    std::size_t Count(const std::string& call) const
+    {
+        std::vector<std::string> calls = Calls();
+        return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+
+    TestFolder folder_;
+    std::unique_ptr<PanelScriptDisplay> display_;
+    std::string err_;
+};
+
+const std::vector<std::string> RecorderStarts{"LOADED module registered", "INIT CPL 0 0", "GETCOUNT CPL 0 0",
+                                             "NEWINQUIRE CPL 0 zeroed", "NEWINQUIRE CPL 1 zeroed"};
+const std::vector<std::string> RecorderEnds{"STOP CPL 0 1000", "STOP CPL 1 -7", "EXIT CPL 0 0", "WEP 0"};
+
+std::vector<std::string> Sequence(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(SessionTest, OpensTheFirstAppletAtStartAndUnloadsEveryLibraryAtTheEnd)
+{
+    SessionOutcome outcome = Run({TEST_APPLET_RECORDER}, [](win::HWND) { return ""; });
+    EXPECT_EQ(outcome.end, SessionEnd::Closed);
+    EXPECT_EQ(outcome.problems, 0);
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(Calls(), Sequence({RecorderStarts, {"DBLCLK CPL 0 1000"}, RecorderEnds}));
+}
+
+TEST_F(SessionTest, OpensTheAppletNamedToOpenWhateverItsCase)
+{
+    Run({TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "recorder TWO");
+    EXPECT_EQ(Calls(), Sequence({RecorderStarts, {"DBLCLK CPL 1 -7"}, RecorderEnds}));
+}
+
+TEST_F(SessionTest, TellsOfAnAppletToOpenThatIsNotThereAndOpensNone)
+{
+    SessionOutcome outcome = Run({TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "Fonts");
+    EXPECT_EQ(outcome.problems, 1);
+    EXPECT_EQ(err_, "velmora: --open Fonts: there is no applet of that name (Recorder One, Recorder Two)\n");
+    EXPECT_EQ(Calls(), Sequence({RecorderStarts, RecorderEnds}));
+}
+
+TEST_F(SessionTest, DoubleClickOrEnterOpensTheAppletUnderThePointerOrSelected)
+{
+    Run({TEST_APPLET_RECORDER}, [](win::HWND panel) {
+        return "dblclick " + IconAt(panel, 1) + "\n" +  // opens Recorder Two
+               "click " + IconAt(panel, 0) + "\nkey Enter\n" +  // selects and opens One
+               "key Right\nkey Enter\n" +               // Two again
+               "key Right\nkey Enter\n";                // stays on Two, the last
+    });
+    EXPECT_EQ(Calls(), Sequence({RecorderStarts,
+                                 {"DBLCLK CPL 0 1000", "DBLCLK CPL 1 -7", "DBLCLK CPL 0 1000", "DBLCLK CPL 1 -7",
+                                  "DBLCLK CPL 1 -7"},
+                                 RecorderEnds}));
+}
+
+TEST_F(SessionTest, ClosingTheControlPanelEndsTheSessionBeforeTheRestOfTheScript)
+{
+    std::filesystem::path late = folder_.Path("late.json");
+    SessionOutcome outcome = Run({TEST_APPLET_RECORDER}, [&](win::HWND) { return "key Alt+F4\ndump " + late.string(); });
+    EXPECT_EQ(outcome.end, SessionEnd::Closed);
+    EXPECT_FALSE(std::filesystem::exists(late));
+    EXPECT_FALSE(display_->Inner().ScriptDone());
+    EXPECT_EQ(Calls(), Sequence({RecorderStarts, {"DBLCLK CPL 0 1000"}, RecorderEnds}));
+}
+
+TEST_F(SessionTest, AModalAppletDisablesTheControlPanelUntilItsWindowCloses)
+{
+    std::filesystem::path during = folder_.Path("during.json");
+    std::filesystem::path after = folder_.Path("after.json");
+    Run({TEST_APPLET_DIALOG}, [&](win::HWND) {
+        return "dump " + during.string() + "\nkey b\nkey Esc\ndump " + after.string() + "\n";
+    });
+    auto panelEnabled = [](const std::filesystem::path& file) {
+        for (const auto& window : nlohmann::json::parse(ReadFile(file)))
+            if (window["class"] == ControlPanel::ClassName)
+                return window["enabled"].get<bool>();
+        throw std::runtime_error("no Control Panel in " + file.string());
+    };
+    EXPECT_FALSE(panelEnabled(during));
+    EXPECT_TRUE(panelEnabled(after));
+    EXPECT_EQ(display_->Inner().Beeps(), (std::vector<win::UINT>{win::MB_ICONEXCLAMATION}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "DIALOG closed", "DBLCLK done",
+                                                 "WEP 0"}));
+}
+
+TEST_F(SessionTest, TheEndOfTheScriptEndsAModalAppletsLoopToo)
+{
+    SessionOutcome outcome = Run({TEST_APPLET_DIALOG}, [](win::HWND) { return "wait 10\n"; });
+    EXPECT_EQ(outcome.end, SessionEnd::Closed);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "DIALOG quit", "DIALOG closed",
+                                                 "DBLCLK done", "WEP 0"}));
+}
+
+TEST_F(SessionTest, ARestartFromInsideTheAppletEndsTheRunAsARestart)
+{
+    SessionOutcome outcome = Run({TEST_APPLET_DIALOG, TEST_APPLET_RECORDER}, [](win::HWND) { return "key r\n"; });
+    EXPECT_EQ(outcome.end, SessionEnd::Restart);
+    // Windows is going down: every library gets the system's exit type.
+    EXPECT_EQ(Count("RESTART"), 1u);
+    EXPECT_EQ(Count("WEP 1"), 2u);
+    EXPECT_EQ(Count("WEP 0"), 0u);
+    EXPECT_EQ(Count("STOP CPL 0 1000"), 1u);
+}
+
+TEST_F(SessionTest, SkipsLibrariesThatAreNoAppletsAndShowsTheRest)
+{
+    std::filesystem::path dump = folder_.Path("tree.json");
+    SessionOutcome outcome = Run({TEST_APPLET_ENTRYLESS, TEST_APPLET_RECORDER, TEST_APPLET_DECLINING},
+                                 [&](win::HWND) { return "dump " + dump.string() + "\n"; });
+    EXPECT_EQ(outcome.problems, 2);
+    EXPECT_EQ(err_, std::string("velmora: ") + TEST_APPLET_ENTRYLESS +
+                        ": not a Control Panel applet library (it has no CPLAPPLET)\nvelmora: " +
+                        TEST_APPLET_DECLINING + ": the library declined to start (CPL_INIT answered 0)\n");
+    // The first applet that loaded is the one opened.
+    EXPECT_EQ(Count("DBLCLK CPL 0 1000"), 1u);
+    nlohmann::json tree = nlohmann::json::parse(ReadFile(dump));
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0]["text"], "Control Panel");
+    EXPECT_EQ(tree[0]["visible"], true);
+}
+
+TEST_F(SessionTest, ShowsAnEmptyControlPanelWithoutApplets)
+{
+    std::filesystem::path dump = folder_.Path("tree.json");
+    SessionOutcome outcome = Run({}, [&](win::HWND) { return "dump " + dump.string() + "\n"; });
+    EXPECT_EQ(outcome.problems, 0);
+    nlohmann::json tree = nlohmann::json::parse(ReadFile(dump));
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0]["class"], ControlPanel::ClassName);
+}
+
+} // namespace

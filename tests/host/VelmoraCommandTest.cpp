@@ -1,0 +1,179 @@
+// The velmora command run as a user runs it: scripted sessions end to end with a
+// screenshot and a dump, the first start's drive C, the default applet beside the
+// command, restarts, and the messages and exit status of bad input.
+#include "host/ControlPanel.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/Png.h"
+
+#include "tests/host/RunCommand.h"
+#include "tests/host/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace velmora;
+
+namespace {
+
+class VelmoraCommand : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(folder_.Path("data")); }
+
+    CommandResult Velmora(const std::vector<std::string>& arguments, const std::string& input = "",
+                          const std::string& program = VELMORA_COMMAND)
+    {
+        return RunCommand(program, arguments,
+                          {{"XDG_DATA_HOME", folder_.Path("data").string()},
+                           {"VELMORA_TEST_APPLET_LOG", folder_.Path("calls.log").string()},
+                           {"SDL_VIDEODRIVER", "dummy"},
+                           {"SDL_AUDIODRIVER", "dummy"}},
+                          folder_.Path(""), input);
+    }
+
+    std::string Script(const std::string& text) const { return folder_.Write("script.txt", text).string(); }
+    std::string Out(const char* name) const { return folder_.Path(name).string(); }
+    std::filesystem::path DriveC() const { return folder_.Path("data/velmora/drive_c"); }
+    std::vector<std::string> Calls() const { return folder_.ReadLines("calls.log"); }
+
+    TestFolder folder_;
+};
+
+TEST_F(VelmoraCommand, RunsAScriptWithAScreenshotAndADump)
+{
+    CommandResult run = Velmora({"--script", Script("screenshot " + Out("shot.png") + "\ndump " + Out("tree.json")),
+                                 "--applet", TEST_APPLET_RECORDER, "--screen", "800x600"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    Bitmap shot = ReadPng(Out("shot.png"));
+    EXPECT_EQ(shot.Width(), 800);
+    EXPECT_EQ(shot.Height(), 600);
+    EXPECT_EQ(shot.At(0, shot.Height() - 1), PixelFromColor(win::GetSysColor(win::COLOR_BACKGROUND)));
+
+    nlohmann::json tree = nlohmann::json::parse(ReadFile(Out("tree.json")));
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0]["class"], ControlPanel::ClassName);
+    EXPECT_EQ(tree[0]["text"], "Control Panel");
+    EXPECT_EQ(tree[0]["visible"], true);
+    EXPECT_EQ(tree[0]["focused"], true);
+    std::vector<int> rect = tree[0]["rect"];
+    EXPECT_TRUE(rect[0] >= 0 && rect[1] >= 0 && rect[2] <= 800 && rect[3] <= 600 && rect[0] < rect[2]);
+    // Where the dump puts the Control Panel, the screenshot shows its active caption, left
+    // of its title.
+    EXPECT_EQ(shot.At(rect[0] + 30, rect[1] + 8), PixelFromColor(win::GetSysColor(win::COLOR_ACTIVECAPTION)));
+}
+
+TEST_F(VelmoraCommand, ReadsTheScriptFromStandardInputAndDumpsToStandardOutput)
+{
+    CommandResult run = Velmora({"--script", "-", "--applet", TEST_APPLET_RECORDER}, "dump -\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)[0]["text"], "Control Panel");
+}
+
+TEST_F(VelmoraCommand, MakesDriveCOnTheFirstStartAndNeverAgain)
+{
+    CommandResult first = Velmora({"--headless", "--applet", TEST_APPLET_RECORDER});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "velmora: made drive C in " + DriveC().string() + "\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(DriveC() / "WINDOWS" / "PROGMAN.EXE"));
+
+    folder_.Write("data/velmora/drive_c/AUTOEXEC.BAT", "mine\r\n");
+    CommandResult second = Velmora({"--headless", "--applet", TEST_APPLET_RECORDER});
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(ReadFile(DriveC() / "AUTOEXEC.BAT"), "mine\r\n");
+}
+
+TEST_F(VelmoraCommand, UsesAGivenDriveCAndMakesNone)
+{
+    std::filesystem::create_directories(folder_.Path("dosc/windows"));
+    CommandResult run = Velmora({"--headless", "--drive", "C=" + folder_.Path("dosc").string(), "--applet",
+                                 TEST_APPLET_RECORDER});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(DriveC()));
+}
+
+TEST_F(VelmoraCommand, LoadsTheProjectsAppletBesideTheCommandByDefault)
+{
+    // A copy of the command with the platform libraries beside it, and a stand-in
+    // libtarnwick.so: the test recorder under that name.
+    std::filesystem::path bin = folder_.Path("bin");
+    std::filesystem::create_directories(bin);
+    std::filesystem::path built = std::filesystem::path(VELMORA_COMMAND).parent_path();
+    std::filesystem::copy_file(VELMORA_COMMAND, bin / "velmora");
+    for (const char* library : {"libvelmora_kernel.so", "libvelmora_gdi.so", "libvelmora_user.so"})
+        std::filesystem::create_symlink(built / library, bin / library);
+    std::filesystem::path velmora = bin / "velmora";
+
+    CommandResult without = Velmora({"--headless"}, "", velmora.string());
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_NE(without.err.find("the Velmora applet library is not built (looked for " + (bin / "libtarnwick.so").string()),
+              std::string::npos)
+        << without.err;
+
+    std::filesystem::copy_file(TEST_APPLET_RECORDER, bin / "libtarnwick.so");
+    CommandResult with = Velmora({"--headless"}, "", velmora.string());
+    EXPECT_EQ(with.status, 0) << with.err;
+    std::vector<std::string> calls = Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("DBLCLK ", 0) == 0 && call.ends_with(" 0 1000");
+    })) << with.err;
+}
+
+TEST_F(VelmoraCommand, ARestartRunsTheWholeSessionAgain)
+{
+    CommandResult run = Velmora({"--script", Script("key r\nwait 10\nkey Esc\n"), "--applet", TEST_APPLET_DIALOG});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "RESTART", "WEP 1", "INIT", "DBLCLK",
+                                                 "DIALOG open", "DIALOG closed", "DBLCLK done", "WEP 0"}));
+}
+
+struct BadRun {
+    const char* what;
+    std::vector<std::string> arguments;  // {tmp} stands for the test's folder
+    std::string script;                  // written to {tmp}/script.txt when not empty
+    int status;
+    std::string message;                 // what standard error holds, {tmp} substituted
+};
+
+void PrintTo(const BadRun& run, std::ostream* out) { *out << run.what; }
+
+class VelmoraCommandFails : public VelmoraCommand, public testing::WithParamInterface<BadRun> {};
+
+TEST_P(VelmoraCommandFails, WithAClearMessageAndNoCrash)
+{
+    auto substitute = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{tmp}")) != std::string::npos;)
+            text.replace(at, 5, folder_.Path("").string());
+        return text;
+    };
+    if (!GetParam().script.empty())
+        Script(GetParam().script);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(substitute(argument));
+    CommandResult run = Velmora(arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_NE(run.err.find(substitute(GetParam().message)), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, VelmoraCommandFails, testing::Values(
+    BadRun{"a script line that does not parse", {"--script", "{tmp}/script.txt"}, "wait 10\n\nclack 1 2\n", 2,
+           "velmora: script {tmp}/script.txt, line 3: unknown command 'clack'\n"},
+    BadRun{"a script that is missing", {"--script", "{tmp}/none.txt"}, "", 2,
+           "velmora: --script {tmp}/none.txt: no such file\n"},
+    BadRun{"an unknown option", {"--colour", "red"}, "", 2, "velmora: The following arguments were not expected"},
+    BadRun{"a drive folder that does not exist", {"--drive", "C={tmp}/none"}, "", 2,
+           "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
+    BadRun{"a drive without the Windows directory", {"--headless", "--drive", "C={tmp}/data"}, "", 1,
+           "velmora: the Windows directory C:\\WINDOWS does not exist on drive C ({tmp}/data)\n"},
+    BadRun{"an applet file that is missing", {"--applet", "{tmp}/libnone.so"}, "", 2,
+           "velmora: --applet {tmp}/libnone.so: no such file\n"},
+    BadRun{"a library that is not an applet", {"--headless", "--applet", TEST_APPLET_ENTRYLESS}, "", 1,
+           std::string("velmora: ") + TEST_APPLET_ENTRYLESS + ": not a Control Panel applet library (it has no CPLAPPLET)\n"},
+    BadRun{"a file that is no library", {"--headless", "--applet", "{tmp}/script.txt"}, "quit\n", 1,
+           "velmora: {tmp}/script.txt: cannot load the library: "},
+    BadRun{"a screenshot that cannot be written",
+           {"--script", "{tmp}/script.txt", "--applet", TEST_APPLET_RECORDER}, "screenshot /nonexistent-velmora/a.png\n", 1,
+           "velmora: script {tmp}/script.txt, line 1: "}));
+
+} // namespace

@@ -1,0 +1,18 @@
+// A test applet library whose CPL_INIT answers 0: the host must skip it, yet still let it
+// run its exit procedure before unloading it.
+#include "platform/kernel/Cpl.h"
+#include "tests/host/applets/AppletLog.h"
+
+#include <string>
+
+extern "C" win::LONG CPLAPPLET(win::HWND, win::UINT uMsg, win::LPARAM, win::LPARAM)
+{
+    velmora::testing::LogAppletCall("MESSAGE " + std::to_string(uMsg));
+    return 0;
+}
+
+extern "C" std::int16_t WEP(std::int16_t exitType)
+{
+    velmora::testing::LogAppletCall("WEP " + std::to_string(exitType));
+    return 1;
+}
