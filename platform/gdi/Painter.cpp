@@ -85,16 +85,9 @@ void Painter::FillSpans(std::span<const Span> spans, RopTable table, const Brush
         return;
     const RopRowKernel kernel = RopRowKernelOf(table);
     const PatternRows pattern(brush, brushOrigin, 0, surface_.Width());
-    for (const Span& span : spans) {
-        for (const RECT& clip : clip_) {
-            if (span.y < clip.top || span.y >= clip.bottom)
-                continue;
-            const int left = std::max(span.left, clip.left);
-            const int right = std::min(span.right, clip.right);
-            if (left < right)
-                kernel(surface_.Row(span.y) + left, nullptr, pattern.Row(span.y) + left, right - left);
-        }
-    }
+    ForEachClippedSpan(spans, [&](int y, int left, int right) {
+        kernel(surface_.Row(y) + left, nullptr, pattern.Row(y) + left, right - left);
+    });
 }
 
 void Painter::ColorSpans(std::span<const Span> spans, RopTable table, Pixel color)
@@ -106,16 +99,9 @@ void Painter::ColorSpans(std::span<const Span> spans, RopTable table, Pixel colo
     for (const Span& span : spans)
         widest = std::max(widest, span.right - span.left);
     const std::vector<Pixel> pattern(static_cast<std::size_t>(std::min(widest, surface_.Width())), color);
-    for (const Span& span : spans) {
-        for (const RECT& clip : clip_) {
-            if (span.y < clip.top || span.y >= clip.bottom)
-                continue;
-            const int left = std::max(span.left, clip.left);
-            const int right = std::min(span.right, clip.right);
-            if (left < right)
-                kernel(surface_.Row(span.y) + left, nullptr, pattern.data(), right - left);
-        }
-    }
+    ForEachClippedSpan(spans, [&](int y, int left, int right) {
+        kernel(surface_.Row(y) + left, nullptr, pattern.data(), right - left);
+    });
 }
 
 void Painter::Blit(const RECT& destination, const Bitmap& source, POINT sourceTopLeft, RopTable table,

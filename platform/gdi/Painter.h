@@ -9,6 +9,7 @@
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Rasterizer.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,22 @@ public:
               const Brush& brush, win::POINT brushOrigin);
 
 private:
+    // Calls draw(y, left, right) for each part of the spans inside the clip rectangles.
+    template<typename Draw>
+    void ForEachClippedSpan(std::span<const Span> spans, Draw draw) const
+    {
+        for (const Span& span : spans) {
+            for (const win::RECT& clip : clip_) {
+                if (span.y < clip.top || span.y >= clip.bottom)
+                    continue;
+                const int left = std::max(span.left, clip.left);
+                const int right = std::min(span.right, clip.right);
+                if (left < right)
+                    draw(span.y, left, right);
+            }
+        }
+    }
+
     Bitmap& surface_;
     std::span<const win::RECT> clip_;
 };

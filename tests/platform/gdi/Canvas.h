@@ -46,6 +46,12 @@ private:
     win::HBRUSH oldBrush_;
 };
 
+// The colours most pictures are drawn in, and their characters in a picture.
+inline constexpr win::COLORREF Black = win::RGB(0, 0, 0);
+inline constexpr win::COLORREF White = win::RGB(255, 255, 255);
+inline constexpr win::COLORREF Red = win::RGB(255, 0, 0);
+inline const std::map<win::COLORREF, char> Legend{{Black, '#'}, {White, '.'}, {Red, 'o'}};
+
 // Rows joined with line ends, so that expectations read as pictures.
 std::string Rows(std::initializer_list<const char*> rows);
 

@@ -17,10 +17,6 @@ namespace {
 
 using namespace win;
 
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
-const std::map<COLORREF, char> Legend{{Black, '#'}, {White, '.'}, {Red, 'o'}};
 constexpr UINT Measure = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
 
 class SansSerifCanvas : public Canvas {

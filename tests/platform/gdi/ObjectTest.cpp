@@ -13,11 +13,6 @@ namespace {
 
 using namespace win;
 
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
-const std::map<COLORREF, char> Legend{{Black, '#'}, {White, '.'}, {Red, 'o'}};
-
 TEST(BitmapTest, SizesBeyondTheLimitsFailAndEmptyOnesWork)
 {
     HDC dc = CreateCompatibleDC(HDC{});

@@ -16,11 +16,6 @@ namespace {
 
 using namespace win;
 
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
-const std::map<COLORREF, char> Legend{{Black, '#'}, {Red, 'o'}, {White, '.'}};
-
 enum class PenKind { Black, Null };
 enum class BrushKind { Red, Hollow };
 

@@ -19,9 +19,6 @@ namespace {
 
 using namespace win;
 
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF White = RGB(255, 255, 255);
-
 HFONT MakeFont(const char* face, int height, int weight = FW_NORMAL)
 {
     return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
