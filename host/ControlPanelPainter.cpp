@@ -21,8 +21,7 @@ void Frame(win::HDC dc, const win::RECT& rect, int systemColor)
     win::DeleteObject(brush);
 }
 
-// Until applet icons can be drawn from their handles, each applet shows this small
-// window picture in their place.
+// An applet whose handle names no icon shows this small window picture instead.
 void PaintPlaceholderIcon(win::HDC dc, const win::RECT& icon)
 {
     win::RECT outline{icon.left + 2, icon.top + 3, icon.right - 2, icon.bottom - 3};
@@ -73,7 +72,9 @@ void PaintControlPanel(win::HDC dc, const ControlPanelLayout& layout, const std:
 {
     win::SetBkMode(dc, win::TRANSPARENT);
     for (std::size_t place = 0; place < applets.size(); ++place) {
-        PaintPlaceholderIcon(dc, layout.Icon(place));
+        win::RECT icon = layout.Icon(place);
+        if (!win::DrawIcon(dc, icon.left, icon.top, applets[place]->icon))
+            PaintPlaceholderIcon(dc, icon);
         PaintLabel(dc, layout.LabelArea(place), applets[place]->name, place == selected);
     }
     PaintStatus(dc, layout.Status(), selected < applets.size() ? applets[selected] : nullptr);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,14 @@ std::vector<std::int16_t> Tone()
     return samples;
 }
 
+// SDL falls back to drivers that show nothing when it finds no display; a window nobody
+// can see is only wanted when asked for by name (SDL_VIDEODRIVER, as in the tests).
+bool ShowsOnScreen()
+{
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return std::getenv("SDL_VIDEODRIVER") != nullptr || (driver != "offscreen" && driver != "dummy");
+}
+
 bool IsInput(Uint32 type)
 {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
@@ -68,6 +77,10 @@ SdlDisplay::SdlDisplay(int screenWidth, int screenHeight, int scale)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
+    if (!ShowsOnScreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display was found (set DISPLAY, or use --headless)");
+    }
     scale_ = scale;
     if (scale_ <= 0) {
         SDL_Rect usable{};
@@ -94,19 +107,23 @@ SdlDisplay::SdlDisplay(int screenWidth, int screenHeight, int scale)
         throw std::runtime_error("cannot open a window: " + reason + " (try --headless)");
     }
     SDL_StartTextInput();
+}
 
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = ToneRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
-        wanted.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (audio_ != 0)
-            SDL_PauseAudioDevice(audio_, 0);
-        else
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+void SdlDisplay::OpenAudio()
+{
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    SDL_AudioSpec wanted{};
+    wanted.freq = ToneRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (audio_ != 0)
+        SDL_PauseAudioDevice(audio_, 0);
+    else
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlDisplay::~SdlDisplay()
@@ -153,6 +170,10 @@ void SdlDisplay::PollInput()
 void SdlDisplay::Beep(win::UINT)
 {
     static const std::vector<std::int16_t> tone = Tone();
+    // Opened at the first beep: most sessions never beep, and an absent device is then
+    // only looked for when it is wanted.
+    if (!audioTried_)
+        OpenAudio();
     // A beep already sounding is enough; a burst of them would only queue up noise.
     if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) > 0)
         return;

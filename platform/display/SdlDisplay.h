@@ -20,8 +20,9 @@ int FittingScale(int screenWidth, int screenHeight, int desktopWidth, int deskto
 class SdlDisplay final : public Display {
 public:
     // scale 0 picks FittingScale for the desktop the window opens on. Throws
-    // std::runtime_error when SDL cannot open a window. Without an audio device the
-    // beep is silent.
+    // std::runtime_error when SDL cannot open a window, or would open one on no display
+    // at all without SDL_VIDEODRIVER asking for that. Without an audio device the beep
+    // is silent.
     SdlDisplay(int screenWidth, int screenHeight, int scale = 0);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
@@ -34,9 +35,11 @@ public:
 
     int Scale() const { return scale_; }
     SDL_Window* Window() const { return window_; }
+    // Whether beeps sound; the device is looked for at the first beep.
     bool HasSound() const { return audio_ != 0; }
 
 private:
+    void OpenAudio();
     void Present();
     // False once the window has been closed.
     bool Handle(const SDL_Event& event);
@@ -52,6 +55,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    bool audioTried_ = false;
     const void* presentedScreen_ = nullptr;  // the window system last shown, whole
     bool exposed_ = true;
     bool closed_ = false;

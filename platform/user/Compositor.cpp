@@ -254,7 +254,13 @@ void Compositor::PaintFrameAndBackgroundNow(Window* window)
     clip.Offset(origin.x, origin.y);
     clip.Intersect(system_.Stack().OwnRegion(window));
     win::HDC dc = MakeDC(origin, clip);
-    win::LRESULT erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0);
+    win::LRESULT erased = 0;
+    try {
+        erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0);
+    } catch (...) {
+        ReleaseDC(dc);  // an exception passing through (the session ending) leaks no DC
+        throw;
+    }
     ReleaseDC(dc);
     if (!window->freed)
         window->eraseRefused = erased == 0;
@@ -339,8 +345,13 @@ win::HDC Compositor::BeginPaint(Window* window, win::PAINTSTRUCT& paint)
     paint.fErase = window->eraseRefused ? win::TRUE : win::FALSE;
     window->eraseRefused = false;
     if (erase && paint.hdc != win::HDC{}) {
-        win::LRESULT erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(paint.hdc), 0);
-        paint.fErase = erased == 0 ? win::TRUE : win::FALSE;
+        try {
+            win::LRESULT erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(paint.hdc), 0);
+            paint.fErase = erased == 0 ? win::TRUE : win::FALSE;
+        } catch (...) {
+            EndPaint(window, paint);
+            throw;
+        }
     }
     return paint.hdc;
 }

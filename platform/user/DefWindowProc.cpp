@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -50,6 +51,39 @@ void RepaintCaption(WindowSystem& system, Window* window)
 {
     if (Frame::LayoutOf(*window).caption && system.Stack().IsVisible(window))
         PaintFrame(system, window, true);
+}
+
+// The pointer over a window's own part: its class cursor in the client area, the sizing
+// arrows over a sizing frame, the arrow elsewhere. A parent asked on behalf of a child
+// leaves the choice to the child.
+win::LRESULT SetCursorFor(Window* window, win::HWND over, win::LRESULT hit)
+{
+    if (over != window->handle)
+        return win::FALSE;
+    int cursor = win::IDC_ARROW;
+    switch (hit) {
+    case win::HTCLIENT:
+        if (!window->windowClass || window->windowClass->cursor == win::HCURSOR{})
+            return win::FALSE;
+        win::SetCursor(window->windowClass->cursor);
+        return win::TRUE;
+    case win::HTLEFT: case win::HTRIGHT:
+        cursor = win::IDC_SIZEWE;
+        break;
+    case win::HTTOP: case win::HTBOTTOM:
+        cursor = win::IDC_SIZENS;
+        break;
+    case win::HTTOPLEFT: case win::HTBOTTOMRIGHT:
+        cursor = win::IDC_SIZENWSE;
+        break;
+    case win::HTTOPRIGHT: case win::HTBOTTOMLEFT:
+        cursor = win::IDC_SIZENESW;
+        break;
+    default:
+        break;
+    }
+    win::SetCursor(win::LoadCursor(win::HINSTANCE{}, cursor));
+    return win::TRUE;
 }
 
 win::LRESULT EraseBackground(WindowSystem& system, Window* window, win::HDC dc)
@@ -141,9 +175,10 @@ win::LRESULT CtlColor(WindowSystem& system, win::HDC dc)
     return static_cast<win::LRESULT>(system.SystemColorBrush(win::COLOR_WINDOW));
 }
 
-win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
+// The frame's messages: creation, size, hit-testing, painting, activation colours and clicks.
+std::optional<win::LRESULT> FrameDefault(WindowSystem& system, Window* window, win::UINT message, win::WPARAM wParam,
+                                         win::LPARAM lParam)
 {
-    Messenger& messages = system.Messages();
     switch (message) {
     case win::WM_NCCREATE:
         if (auto* create = reinterpret_cast<const win::CREATESTRUCT*>(lParam); create && create->lpszName)
@@ -165,6 +200,52 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
         window->activeFrame = wParam != 0;
         RepaintCaption(system, window);
         return win::TRUE;
+    case win::WM_NCLBUTTONDOWN:
+        return NonClientButtonDown(system, window, wParam, lParam);
+    case win::WM_NCLBUTTONDBLCLK:
+        if (static_cast<win::LRESULT>(wParam) == win::HTSYSMENU)
+            system.Messages().Send(window, win::WM_SYSCOMMAND, win::SC_CLOSE, lParam);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Keys and commands that the system acts on: Alt+F4, Alt+Space, the system commands.
+std::optional<win::LRESULT> CommandDefault(WindowSystem& system, Window* window, win::UINT message, win::WPARAM wParam,
+                                           win::LPARAM lParam)
+{
+    Messenger& messages = system.Messages();
+    switch (message) {
+    case win::WM_CLOSE:
+        system.Lifecycle().Destroy(window);
+        return 0;
+    case win::WM_SYSCOMMAND:
+        return SystemCommand(system, window, wParam, lParam);
+    case win::WM_SYSKEYDOWN:
+        if (wParam == win::VK_F4 && (lParam & AltHeld))
+            messages.Send(TopLevel(system, window), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+        return 0;
+    case win::WM_SYSCHAR:
+        if (wParam == ' ' && (lParam & AltHeld))
+            messages.Send(TopLevel(system, window), win::WM_SYSCOMMAND, win::SC_KEYMENU, ' ');
+        return 0;
+    case win::WM_QUERYENDSESSION:
+    case win::WM_QUERYOPEN:
+        return win::TRUE;
+    default:
+        return std::nullopt;
+    }
+}
+
+win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (std::optional<win::LRESULT> answer = FrameDefault(system, window, message, wParam, lParam))
+        return *answer;
+    if (std::optional<win::LRESULT> answer = CommandDefault(system, window, message, wParam, lParam))
+        return *answer;
+    Messenger& messages = system.Messages();
+    switch (message) {
     case win::WM_ACTIVATE:
         if (wParam != win::WA_INACTIVE)
             system.Manager().SetFocus(window);
@@ -177,7 +258,8 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
     case win::WM_SETCURSOR:
         if (window->IsChild() && window->parent && messages.Send(window->parent, message, wParam, lParam))
             return win::TRUE;
-        return win::FALSE;
+        return SetCursorFor(window, static_cast<win::HWND>(wParam),
+                            static_cast<std::int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))));
     case win::WM_ERASEBKGND:
         return EraseBackground(system, window, static_cast<win::HDC>(wParam));
     case win::WM_PAINT: {
@@ -194,25 +276,6 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
         return GetText(window, wParam, lParam);
     case win::WM_GETTEXTLENGTH:
         return static_cast<win::LRESULT>(window->text.size());
-    case win::WM_CLOSE:
-        system.Lifecycle().Destroy(window);
-        return 0;
-    case win::WM_SYSCOMMAND:
-        return SystemCommand(system, window, wParam, lParam);
-    case win::WM_SYSKEYDOWN:
-        if (wParam == win::VK_F4 && (lParam & AltHeld))
-            messages.Send(TopLevel(system, window), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
-        return 0;
-    case win::WM_SYSCHAR:
-        if (wParam == ' ' && (lParam & AltHeld))
-            messages.Send(TopLevel(system, window), win::WM_SYSCOMMAND, win::SC_KEYMENU, ' ');
-        return 0;
-    case win::WM_NCLBUTTONDOWN:
-        return NonClientButtonDown(system, window, wParam, lParam);
-    case win::WM_NCLBUTTONDBLCLK:
-        if (static_cast<win::LRESULT>(wParam) == win::HTSYSMENU)
-            messages.Send(window, win::WM_SYSCOMMAND, win::SC_CLOSE, lParam);
-        return 0;
     case win::WM_CANCELMODE:
         if (system.Manager().Capture() == window)
             system.Manager().ReleaseCapture();
@@ -220,9 +283,6 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
     case win::WM_WINDOWPOSCHANGED:
         PositionChanged(system, window, reinterpret_cast<const win::WINDOWPOS*>(lParam));
         return 0;
-    case win::WM_QUERYENDSESSION:
-    case win::WM_QUERYOPEN:
-        return win::TRUE;
     case win::WM_CTLCOLOR:
         return CtlColor(system, static_cast<win::HDC>(wParam));
     default:

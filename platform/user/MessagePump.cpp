@@ -90,6 +90,8 @@ void MessagePump::Wait()
 {
     win::HTASK task = win::GetCurrentTask();
     std::optional<Milliseconds> deadline = system_.Timers().NextDue(task);
+    if (std::optional<Milliseconds> blink = system_.GetCaret().NextBlink(); blink && (!deadline || *blink < *deadline))
+        deadline = blink;
     if (system_.GetDisplay().WaitForInput(deadline) == WaitResult::Ended) {
         MessageQueue& queue = system_.QueueOf(task);
         if (!queue.QuitPosted())
@@ -135,8 +137,10 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
                 system_.Timers().Rearm(timer->hwnd, timer->id, system_.GetClock().Now());
         }
     }
-    if (!found)
+    if (!found) {
+        system_.GetCaret().BlinkIfDue(system_.GetClock().Now());  // the caret blinks while the task is idle
         return false;
+    }
     if (remove) {
         HookChain& hooks = system_.Hooks();
         if (hooks.HasHooks(win::WH_GETMESSAGE, task))

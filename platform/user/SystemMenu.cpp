@@ -135,65 +135,74 @@ win::WPARAM SystemMenu::Track(bool byKeyboard)
         }
         if (owner_->freed || manager.Capture() != popup)
             return 0;
-        int index = ItemAt(message.pt);
-        switch (message.message) {
-        case win::WM_MOUSEMOVE:
-            if (index >= 0 || !byKeyboard)
-                Select(index);
-            break;
-        case win::WM_LBUTTONDOWN:
-        case win::WM_LBUTTONDBLCLK:
-        case win::WM_RBUTTONDOWN:
-        case win::WM_RBUTTONDBLCLK:
-            if (index >= 0) {
-                Select(index);
-                break;
-            }
-            if (OnOwnerBox(message.pt) && message.time - opened <= system_.Parameters().DoubleClickTime())
-                return win::SC_CLOSE;
-            return 0;  // a press outside the menu cancels it
-        case win::WM_LBUTTONUP:
-        case win::WM_RBUTTONUP:
-            if (index >= 0 && items_[static_cast<std::size_t>(index)].enabled && items_[static_cast<std::size_t>(index)].command)
-                return items_[static_cast<std::size_t>(index)].command;
-            break;
-        case win::WM_KEYDOWN:
-        case win::WM_SYSKEYDOWN:
-            switch (message.wParam) {
-            case win::VK_UP:
-                Step(-1);
-                break;
-            case win::VK_DOWN:
-                Step(1);
-                break;
-            case win::VK_RETURN:
-                if (selected_ >= 0 && items_[static_cast<std::size_t>(selected_)].enabled)
-                    return items_[static_cast<std::size_t>(selected_)].command;
-                break;
-            case win::VK_ESCAPE:
-            case win::VK_MENU:
-            case win::VK_F10:
-                return 0;
-            default:
-                if (std::isalnum(static_cast<unsigned char>(message.wParam))) {
-                    int item = ItemOfMnemonic(static_cast<char>(message.wParam));
-                    if (item >= 0 && items_[static_cast<std::size_t>(item)].enabled)
-                        return items_[static_cast<std::size_t>(item)].command;
-                }
-                break;
-            }
-            break;
-        case win::WM_KEYUP:
-        case win::WM_SYSKEYUP:
-        case win::WM_CHAR:
-        case win::WM_SYSCHAR:
-        case win::WM_MBUTTONDOWN:
-        case win::WM_MBUTTONUP:
-            break;  // the menu owns the keyboard and the mouse while it is open
-        default:
+        std::optional<win::WPARAM> outcome;
+        if (message.message >= win::WM_MOUSEFIRST && message.message <= win::WM_MOUSELAST)
+            outcome = OnMouse(message, opened, byKeyboard);
+        else if (message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST)
+            outcome = OnKey(message);
+        else
             system_.Messages().Dispatch(message);
-            break;
+        if (outcome)
+            return *outcome;
+    }
+}
+
+std::optional<win::WPARAM> SystemMenu::OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard)
+{
+    int index = ItemAt(message.pt);
+    const Item* item = index >= 0 ? &items_[static_cast<std::size_t>(index)] : nullptr;
+    switch (message.message) {
+    case win::WM_MOUSEMOVE:
+        if (item || !byKeyboard)
+            Select(index);
+        return std::nullopt;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONDBLCLK:
+        if (item) {
+            Select(index);
+            return std::nullopt;
         }
+        if (OnOwnerBox(message.pt) && message.time - opened <= system_.Parameters().DoubleClickTime())
+            return win::SC_CLOSE;
+        return 0;  // a press outside the menu cancels it
+    case win::WM_LBUTTONUP:
+    case win::WM_RBUTTONUP:
+        if (item && item->enabled && item->command)
+            return item->command;
+        return std::nullopt;
+    default:
+        return std::nullopt;  // the menu owns the mouse while it is open
+    }
+}
+
+std::optional<win::WPARAM> SystemMenu::OnKey(const win::MSG& message)
+{
+    if (message.message != win::WM_KEYDOWN && message.message != win::WM_SYSKEYDOWN)
+        return std::nullopt;  // and the keyboard
+    switch (message.wParam) {
+    case win::VK_UP:
+        Step(-1);
+        return std::nullopt;
+    case win::VK_DOWN:
+        Step(1);
+        return std::nullopt;
+    case win::VK_RETURN:
+        if (selected_ >= 0 && items_[static_cast<std::size_t>(selected_)].enabled)
+            return items_[static_cast<std::size_t>(selected_)].command;
+        return std::nullopt;
+    case win::VK_ESCAPE:
+    case win::VK_MENU:
+    case win::VK_F10:
+        return 0;
+    default:
+        if (std::isalnum(static_cast<unsigned char>(message.wParam))) {
+            int item = ItemOfMnemonic(static_cast<char>(message.wParam));
+            if (item >= 0 && items_[static_cast<std::size_t>(item)].enabled)
+                return items_[static_cast<std::size_t>(item)].command;
+        }
+        return std::nullopt;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/user/Window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     static win::LRESULT Procedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
 private:
+    // What a message does to the open menu: nothing yet, or the end with a command (0
+    // when cancelled).
+    std::optional<win::WPARAM> OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard);
+    std::optional<win::WPARAM> OnKey(const win::MSG& message);
     int ItemAt(win::POINT screen) const;
     win::RECT ItemRect(int index) const;  // client coordinates of the popup
     void Select(int index);

@@ -245,6 +245,28 @@ inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONASTERISK = 0x0040;
 
+// Resources named by number.
+inline const char* MAKEINTRESOURCE(int id)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
+}
+inline constexpr int IDI_APPLICATION = 32512;
+inline constexpr int IDI_HAND = 32513;
+inline constexpr int IDI_QUESTION = 32514;
+inline constexpr int IDI_EXCLAMATION = 32515;
+inline constexpr int IDI_ASTERISK = 32516;
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_IBEAM = 32513;
+inline constexpr int IDC_WAIT = 32514;
+inline constexpr int IDC_CROSS = 32515;
+inline constexpr int IDC_UPARROW = 32516;
+inline constexpr int IDC_SIZE = 32640;
+inline constexpr int IDC_ICON = 32641;
+inline constexpr int IDC_SIZENWSE = 32642;
+inline constexpr int IDC_SIZENESW = 32643;
+inline constexpr int IDC_SIZEWE = 32644;
+inline constexpr int IDC_SIZENS = 32645;
+
 // Classes.
 ATOM RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
@@ -359,6 +381,23 @@ void UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 void ValidateRgn(HWND hwnd, HRGN region);
+
+// Icons and cursors. CreateIcon takes an AND mask of 1 bit a pixel (rows padded to 16
+// bits, 1 = the screen shows through) and XOR bits of 1 bit a pixel in the same layout or
+// of 32 bits a pixel (0x00RRGGBB, packed). LoadIcon finds the window system's icons
+// (null instance, IDI_*) and those a module registered (velmora::AddIconResource).
+HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bitsPerPixel, const void* andBits,
+                 const void* xorBits);
+BOOL DestroyIcon(HICON icon);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+HICON LoadIcon(HINSTANCE instance, const char* name);
+HICON LoadIcon(HINSTANCE instance, int id);
+HCURSOR LoadCursor(HINSTANCE instance, const char* name);
+HCURSOR LoadCursor(HINSTANCE instance, int id);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// The dotted rectangle of the focus, drawn by inverting: drawing it twice removes it.
+void DrawFocusRect(HDC dc, const RECT* rect);
 
 // The caret.
 void CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);

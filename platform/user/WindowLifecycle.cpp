@@ -5,6 +5,8 @@
 #include "platform/kernel/Task.h"
 #include "platform/user/WindowSystem.h"
 
+#include <optional>
+
 namespace velmora {
 namespace {
 
@@ -13,60 +15,40 @@ constexpr int CascadeCount = 8;
 
 } // namespace
 
-win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, const char* windowName, win::DWORD style,
-                                  int x, int y, int width, int height, win::HWND parent, win::HMENU menu,
-                                  win::HINSTANCE instance, void* param)
+std::optional<WindowLifecycle::Placement> WindowLifecycle::Place(win::DWORD style, int x, int y, int width, int height,
+                                                                 win::HWND parent)
 {
     WindowStack& stack = system_.Stack();
-    Messenger& messages = system_.Messages();
-    WindowClass* windowClass = className ? system_.Classes().Find(className, instance) : nullptr;
-    if (!windowClass)
-        return win::HWND{};
-    Window* parentWindow = stack.Desktop();
-    win::HWND owner{};
+    Placement place{stack.Desktop(), win::HWND{}, style, {x, y, x, y}};
     if (style & win::WS_CHILD) {
-        parentWindow = stack.Find(parent);
-        if (!parentWindow)
-            return win::HWND{};
+        place.parent = stack.Find(parent);
+        if (!place.parent)
+            return std::nullopt;
     } else if (parent != win::HWND{}) {
-        Window* ownerWindow = stack.Find(parent);
-        if (!ownerWindow || ownerWindow == stack.Desktop())
-            return win::HWND{};
-        owner = stack.TopLevelOf(ownerWindow)->handle;
+        Window* owner = stack.Find(parent);
+        if (!owner || owner == stack.Desktop())
+            return std::nullopt;
+        place.owner = stack.TopLevelOf(owner)->handle;  // a window is owned by a top-level window
     }
-    bool topLevel = parentWindow == stack.Desktop();
-    if (topLevel && !(style & win::WS_POPUP))
-        style |= win::WS_CAPTION | win::WS_CLIPSIBLINGS;  // overlapped windows always have a caption
-    if (x == win::CW_USEDEFAULT) {
-        x = y = topLevel && !(style & win::WS_POPUP) ? CascadeStep * (cascade_++ % CascadeCount) : 0;
-    }
+    bool overlapped = place.parent == stack.Desktop() && !(style & win::WS_POPUP);
+    if (overlapped)
+        place.style |= win::WS_CAPTION | win::WS_CLIPSIBLINGS;  // overlapped windows always have a caption
+    if (x == win::CW_USEDEFAULT)
+        x = y = overlapped ? CascadeStep * (cascade_++ % CascadeCount) : 0;
     if (width == win::CW_USEDEFAULT) {
-        bool overlapped = topLevel && !(style & win::WS_POPUP);
         width = overlapped ? stack.Width() * 3 / 4 : 0;
         height = overlapped ? stack.Height() * 3 / 4 : 0;
     }
-    Window* window = stack.Allocate();
-    if (!window)
-        return win::HWND{};
-    window->windowClass = windowClass;
-    ++windowClass->windowCount;
-    window->style = style & ~win::WS_VISIBLE;
-    window->exStyle = exStyle;
-    window->owner = owner;
-    window->procedure = windowClass->procedure;
-    window->id = (style & win::WS_CHILD) ? static_cast<win::UINT>(menu) : 0;
-    window->task = win::GetCurrentTask();
-    window->instance = instance;
-    window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtraBytes), 0);
-    window->rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
-    window->clientRect = window->rect;
-    stack.Link(window, parentWindow, (exStyle & win::WS_EX_TOPMOST) ? win::HWND_TOPMOST : win::HWND_TOP);
+    place.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
+    return place;
+}
 
-    win::HWND handle = window->handle;
-    WindowUse use(stack, window);
-    win::CREATESTRUCT create{param, instance, menu, parent, height, width, y, x, static_cast<win::LONG>(style),
-                             windowName, className, exStyle};
-    if (topLevel && ((style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_THICKFRAME))) {
+bool WindowLifecycle::SendCreation(Window* window, win::CREATESTRUCT& create)
+{
+    Messenger& messages = system_.Messages();
+    WindowStack& stack = system_.Stack();
+    bool topLevel = window->parent == stack.Desktop();
+    if (topLevel && ((window->style & win::WS_CAPTION) == win::WS_CAPTION || (window->style & win::WS_THICKFRAME))) {
         win::MINMAXINFO limits{};
         limits.ptMaxSize = {stack.Width(), stack.Height()};
         limits.ptMaxTrackSize = limits.ptMaxSize;
@@ -78,28 +60,58 @@ win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, con
             window->destroying = true;
             Free(window);
         }
-        return win::HWND{};
+        return false;
     }
-    window->clientRect = window->rect;
     win::RECT client = window->rect;
     messages.Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
-    client.right = std::max(client.left, client.right);
-    client.bottom = std::max(client.top, client.bottom);
-    window->clientRect = client;
     if (window->freed)
-        return win::HWND{};
+        return false;
+    window->clientRect = {client.left, client.top, std::max(client.left, client.right), std::max(client.top, client.bottom)};
     if (messages.Send(window, win::WM_CREATE, 0, reinterpret_cast<win::LPARAM>(&create)) == -1) {
         Destroy(window);
-        return win::HWND{};
+        return false;
     }
     if (window->freed)
-        return win::HWND{};
+        return false;
+    const win::RECT& done = window->clientRect;
     messages.Send(window, win::WM_SIZE, win::SIZE_RESTORED,
-                  win::MAKELPARAM(static_cast<win::WORD>(client.right - client.left),
-                                  static_cast<win::WORD>(client.bottom - client.top)));
-    messages.Send(window, win::WM_MOVE, 0,
-                  win::MAKELPARAM(static_cast<win::WORD>(client.left), static_cast<win::WORD>(client.top)));
-    if (!topLevel)
+                  win::MAKELPARAM(static_cast<win::WORD>(done.right - done.left), static_cast<win::WORD>(done.bottom - done.top)));
+    messages.Send(window, win::WM_MOVE, 0, win::MAKELPARAM(static_cast<win::WORD>(done.left), static_cast<win::WORD>(done.top)));
+    return !window->freed;
+}
+
+win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, const char* windowName, win::DWORD style,
+                                  int x, int y, int width, int height, win::HWND parent, win::HMENU menu,
+                                  win::HINSTANCE instance, void* param)
+{
+    WindowStack& stack = system_.Stack();
+    WindowClass* windowClass = className ? system_.Classes().Find(className, instance) : nullptr;
+    std::optional<Placement> place = windowClass ? Place(style, x, y, width, height, parent) : std::nullopt;
+    Window* window = place ? stack.Allocate() : nullptr;
+    if (!window)
+        return win::HWND{};
+    window->windowClass = windowClass;
+    ++windowClass->windowCount;
+    window->style = place->style & ~win::WS_VISIBLE;
+    window->exStyle = exStyle;
+    window->owner = place->owner;
+    window->procedure = windowClass->procedure;
+    window->id = (style & win::WS_CHILD) ? static_cast<win::UINT>(menu) : 0;
+    window->task = win::GetCurrentTask();
+    window->instance = instance;
+    window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtraBytes), 0);
+    window->rect = place->rect;
+    window->clientRect = window->rect;
+    stack.Link(window, place->parent, (exStyle & win::WS_EX_TOPMOST) ? win::HWND_TOPMOST : win::HWND_TOP);
+
+    win::HWND handle = window->handle;
+    WindowUse use(stack, window);
+    win::CREATESTRUCT create{param, instance, menu, parent, place->rect.bottom - place->rect.top,
+                             place->rect.right - place->rect.left, place->rect.top, place->rect.left,
+                             static_cast<win::LONG>(place->style), windowName, className, exStyle};
+    if (!SendCreation(window, create))
+        return win::HWND{};
+    if (window->IsChild())
         NotifyParents(window, win::WM_CREATE);
     if (!window->freed && (style & win::WS_VISIBLE))
         system_.Placement().Show(window, win::SW_SHOW);

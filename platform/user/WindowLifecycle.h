@@ -14,6 +14,8 @@
 
 #include "platform/user/Window.h"
 
+#include <optional>
+
 namespace velmora {
 
 class WindowSystem;
@@ -28,6 +30,18 @@ public:
     bool Destroy(Window* window);
 
 private:
+    // Where a new window goes: its parent (the desktop for a top-level window), owner,
+    // style as the window system completes it, and rectangle with defaults filled in.
+    struct Placement {
+        Window* parent = nullptr;
+        win::HWND owner{};
+        win::DWORD style = 0;
+        win::RECT rect{};
+    };
+
+    std::optional<Placement> Place(win::DWORD style, int x, int y, int width, int height, win::HWND parent);
+    // WM_GETMINMAXINFO to WM_MOVE; false when the window refused or is gone.
+    bool SendCreation(Window* window, win::CREATESTRUCT& create);
     void NotifyParents(Window* window, win::UINT event);
     void SendDestroy(Window* window);
     void Free(Window* window);

@@ -44,23 +44,9 @@ win::RECT WindowPlacement::ClientRectFor(Window* window, const win::RECT& rect, 
     return client;
 }
 
-bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, int y, int width, int height,
-                                  win::UINT flags)
+std::optional<WindowPlacement::Change> WindowPlacement::AskWindow(Window* window, win::HWND insertAfter, int x, int y,
+                                                                  int width, int height, win::UINT flags)
 {
-    WindowStack& stack = system_.Stack();
-    Compositor& painter = system_.Painter();
-    Messenger& messages = system_.Messages();
-    if (window == stack.Desktop() || window->freed)
-        return false;
-    WindowUse use(stack, window);
-    bool wasVisible = (window->style & win::WS_VISIBLE) != 0;
-    flags &= wasVisible ? ~win::SWP_SHOWWINDOW : ~win::SWP_HIDEWINDOW;
-    bool topLevel = window->parent == stack.Desktop();
-    if (!topLevel) {
-        flags |= win::SWP_NOACTIVATE;
-        if (insertAfter == win::HWND_TOPMOST || insertAfter == win::HWND_NOTOPMOST)
-            insertAfter = win::HWND_TOP;
-    }
     win::WINDOWPOS position{window->handle, insertAfter, x, y, width, height, flags};
     if (flags & win::SWP_NOMOVE) {
         position.x = window->rect.left;
@@ -70,80 +56,100 @@ bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, 
         position.cx = window->rect.right - window->rect.left;
         position.cy = window->rect.bottom - window->rect.top;
     }
-    messages.Send(window, win::WM_WINDOWPOSCHANGING, 0, reinterpret_cast<win::LPARAM>(&position));
+    system_.Messages().Send(window, win::WM_WINDOWPOSCHANGING, 0, reinterpret_cast<win::LPARAM>(&position));
     if (window->freed)
-        return false;
-    flags = position.flags;
-    win::RECT rect{position.x, position.y, position.x + std::max(0, position.cx), position.y + std::max(0, position.cy)};
-    if (flags & win::SWP_NOMOVE)
+        return std::nullopt;
+    Change change;
+    change.insertAfter = position.hwndInsertAfter;
+    change.flags = position.flags;
+    win::RECT& rect = change.rect;
+    rect = {position.x, position.y, position.x + std::max(0, position.cx), position.y + std::max(0, position.cy)};
+    if (change.flags & win::SWP_NOMOVE)
         win::OffsetRect(&rect, window->rect.left - rect.left, window->rect.top - rect.top);
-    if (flags & win::SWP_NOSIZE) {
+    if (change.flags & win::SWP_NOSIZE) {
         rect.right = rect.left + (window->rect.right - window->rect.left);
         rect.bottom = rect.top + (window->rect.bottom - window->rect.top);
     }
-    bool moved = rect.left != window->rect.left || rect.top != window->rect.top;
-    bool resized = rect.right - rect.left != window->rect.right - window->rect.left ||
-                   rect.bottom - rect.top != window->rect.bottom - window->rect.top;
-    bool frameChanged = (flags & win::SWP_FRAMECHANGED) != 0;
-    bool showing = (flags & win::SWP_SHOWWINDOW) != 0;
-    bool hiding = (flags & win::SWP_HIDEWINDOW) != 0;
-    bool restack = !(flags & win::SWP_NOZORDER);
-    win::RECT client = ClientRectFor(window, rect, resized || frameChanged);
+    change.moved = rect.left != window->rect.left || rect.top != window->rect.top;
+    change.resized = rect.right - rect.left != window->rect.right - window->rect.left ||
+                     rect.bottom - rect.top != window->rect.bottom - window->rect.top;
+    change.showing = (change.flags & win::SWP_SHOWWINDOW) != 0;
+    change.hiding = (change.flags & win::SWP_HIDEWINDOW) != 0;
+    change.client = ClientRectFor(window, rect, change.resized || (change.flags & win::SWP_FRAMECHANGED));
     if (window->freed)
-        return false;
+        return std::nullopt;
+    return change;
+}
 
+void WindowPlacement::Apply(Window* window, const Change& change)
+{
+    WindowStack& stack = system_.Stack();
+    Compositor& painter = system_.Painter();
     win::POINT parentOrigin = stack.ClientOrigin(window->parent);
-    win::RECT oldScreen = stack.ScreenRect(window);
-    win::RECT newScreen = rect;
+    win::RECT newScreen = change.rect;
     win::OffsetRect(&newScreen, parentOrigin.x, parentOrigin.y);
-    win::RECT area = Union(oldScreen, newScreen);
+    win::RECT area = Union(stack.ScreenRect(window), newScreen);
     bool shownBefore = stack.IsVisible(window);
     Compositor::Ownership before;
-    Region oldArea;
-    if (shownBefore || showing) {
+    Region oldArea;  // what the window and its descendants showed
+    if (shownBefore || change.showing) {
         before = painter.OwnershipWithin(area);
         for (const auto& [owner, shows] : before)
             if (owner == window || stack.IsDescendant(window, owner))
                 oldArea.Add(shows);
     }
-
-    window->rect = rect;
-    window->clientRect = client;
-    if (restack)
-        stack.Link(window, window->parent, insertAfter);
-    if (showing)
+    window->rect = change.rect;
+    window->clientRect = change.client;
+    if (!(change.flags & win::SWP_NOZORDER))
+        stack.Link(window, window->parent, change.insertAfter);
+    if (change.showing)
         window->style |= win::WS_VISIBLE;
-    if (hiding)
+    if (change.hiding)
         window->style &= ~win::WS_VISIBLE;
-
     Region restored;
-    if (hiding) {
+    if (change.hiding)
         restored = painter.RestoreBitsBeneath(window, oldArea);
-    } else if (moved || resized) {
+    else if (change.moved || change.resized)
         painter.DiscardSavedBits(window);
-    }
-    if (showing && stack.IsVisible(window))
+    if (change.showing && stack.IsVisible(window))
         painter.SaveBitsBeneath(window);
-    bool repaintChanged = showing || moved || resized || frameChanged;
-    bool shownAfter = stack.IsVisible(window);
-    if (!(flags & win::SWP_NOREDRAW) && (shownBefore || shownAfter))
-        painter.Recompose(before, area, window, repaintChanged, restored);
-    if (topLevel && !(flags & win::SWP_NOACTIVATE) && shownAfter && system_.Manager().CanActivate(window))
-        system_.Manager().Activate(window, win::WA_ACTIVE, !(flags & win::SWP_NOZORDER) || showing);
-    if (!window->freed && stack.IsVisible(window) && repaintChanged && !(flags & win::SWP_NOREDRAW))
-        painter.PaintFrameAndBackgroundNow(window);
-    if (window->freed) {
-        if (hiding)
-            system_.Manager().Hidden(window);
-        return true;
+    if (!(change.flags & win::SWP_NOREDRAW) && (shownBefore || stack.IsVisible(window)))
+        painter.Recompose(before, area, window, change.Repaints(), restored);
+}
+
+bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, int y, int width, int height,
+                                  win::UINT flags)
+{
+    WindowStack& stack = system_.Stack();
+    if (window == stack.Desktop() || window->freed)
+        return false;
+    WindowUse use(stack, window);
+    flags &= (window->style & win::WS_VISIBLE) ? ~win::SWP_SHOWWINDOW : ~win::SWP_HIDEWINDOW;
+    bool topLevel = window->parent == stack.Desktop();
+    if (!topLevel) {
+        flags |= win::SWP_NOACTIVATE;
+        if (insertAfter == win::HWND_TOPMOST || insertAfter == win::HWND_NOTOPMOST)
+            insertAfter = win::HWND_TOP;
     }
-    win::UINT done = flags | (moved ? 0 : win::SWP_NOMOVE) | (resized ? 0 : win::SWP_NOSIZE);
-    win::WINDOWPOS changed{window->handle, insertAfter, rect.left, rect.top, rect.right - rect.left,
-                           rect.bottom - rect.top, done};
-    messages.Send(window, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&changed));
+    std::optional<Change> change = AskWindow(window, insertAfter, x, y, width, height, flags);
+    if (!change)
+        return false;
+    Apply(window, *change);
+    WindowManager& manager = system_.Manager();
+    bool redraw = !(change->flags & win::SWP_NOREDRAW);
+    if (topLevel && !(change->flags & win::SWP_NOACTIVATE) && stack.IsVisible(window) && manager.CanActivate(window))
+        manager.Activate(window, win::WA_ACTIVE, !(change->flags & win::SWP_NOZORDER) || change->showing);
+    if (!window->freed && stack.IsVisible(window) && change->Repaints() && redraw)
+        system_.Painter().PaintFrameAndBackgroundNow(window);
+    if (!window->freed) {
+        win::UINT done = change->flags | (change->moved ? 0 : win::SWP_NOMOVE) | (change->resized ? 0 : win::SWP_NOSIZE);
+        win::WINDOWPOS changed{window->handle, change->insertAfter, change->rect.left, change->rect.top,
+                               change->rect.right - change->rect.left, change->rect.bottom - change->rect.top, done};
+        system_.Messages().Send(window, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&changed));
+    }
     // Activation, focus and capture leave a hidden window once its move is complete.
-    if (hiding && !window->freed)
-        system_.Manager().Hidden(window);
+    if (change->hiding)
+        manager.Hidden(window);
     return true;
 }
 

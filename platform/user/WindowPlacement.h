@@ -8,6 +8,8 @@
 
 #include "platform/user/Window.h"
 
+#include <optional>
+
 namespace velmora {
 
 class WindowSystem;
@@ -23,6 +25,23 @@ public:
     bool Show(Window* window, int command);
 
 private:
+    // A change as the window agreed to it in WM_WINDOWPOSCHANGING.
+    struct Change {
+        win::HWND insertAfter{};
+        win::UINT flags = 0;
+        win::RECT rect{};
+        win::RECT client{};
+        bool moved = false;
+        bool resized = false;
+        bool showing = false;
+        bool hiding = false;
+        // Shown, moved or resized: the window repaints all it shows.
+        bool Repaints() const { return showing || moved || resized || (flags & win::SWP_FRAMECHANGED); }
+    };
+
+    std::optional<Change> AskWindow(Window* window, win::HWND insertAfter, int x, int y, int width, int height,
+                                    win::UINT flags);
+    void Apply(Window* window, const Change& change);
     win::RECT ClientRectFor(Window* window, const win::RECT& rect, bool recalculate);
 
     WindowSystem& system_;

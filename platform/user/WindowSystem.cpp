@@ -55,6 +55,7 @@ WindowSystem::WindowSystem(Display& display, int screenWidth, int screenHeight)
     captionFont_ = win::CreateFont(-11, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     win::WNDCLASS desktopClass{};
     desktopClass.lpfnWndProc = DesktopProcedure;
+    desktopClass.hCursor = win::LoadCursor(win::HINSTANCE{}, win::IDC_ARROW);
     desktopClass.lpszClassName = DesktopClassName;
     WindowClass* desktop = classes_.Register(desktopClass);
     win::WNDCLASS menuClass{};

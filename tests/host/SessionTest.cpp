@@ -9,6 +9,7 @@
 #include "host/InstallLayout.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScriptParser.h"
+#include "platform/gdi/Png.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/WinUser.h"
@@ -236,6 +237,30 @@ TEST_F(SessionTest, SkipsLibrariesThatAreNoAppletsAndShowsTheRest)
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0]["text"], "Control Panel");
     EXPECT_EQ(tree[0]["visible"], true);
+}
+
+TEST_F(SessionTest, ShowsEachAppletsIconOrAPlaceholderWhereItHasNone)
+{
+    std::filesystem::path shot = folder_.Path("shot.png");
+    win::RECT icons[2]{};
+    Run({TEST_APPLET_DIALOG, TEST_APPLET_RECORDER}, [&](win::HWND panel) {
+        win::RECT client{};
+        win::GetClientRect(panel, &client);
+        for (std::size_t place = 0; place < 2; ++place) {
+            icons[place] = ControlPanelLayout(client.right, client.bottom).Icon(place);
+            win::MapWindowPoints(panel, win::HWND_DESKTOP, reinterpret_cast<win::POINT*>(&icons[place]), 2);
+        }
+        return "screenshot " + shot.string() + "\n";
+    });
+    Bitmap screen = ReadPng(shot);
+    Pixel window = PixelFromColor(win::GetSysColor(win::COLOR_WINDOW));
+    // The dialog applet's own icon, its transparent corner showing the window beneath.
+    EXPECT_EQ(screen.At(icons[0].left + 16, icons[0].top + 16), PixelFromColor(win::RGB(255, 0, 255)));
+    EXPECT_EQ(screen.At(icons[0].left + 4, icons[0].top + 4), PixelFromColor(win::RGB(255, 0, 255)));
+    EXPECT_EQ(screen.At(icons[0].left + 1, icons[0].top + 1), window);
+    // The recorder's handle names no icon: the placeholder, a small window with a caption.
+    EXPECT_EQ(screen.At(icons[1].left + 16, icons[1].top + 6), PixelFromColor(win::GetSysColor(win::COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(screen.At(icons[1].left + 16, icons[1].top + 20), PixelFromColor(win::GetSysColor(win::COLOR_BTNFACE)));
 }
 
 TEST_F(SessionTest, ShowsAnEmptyControlPanelWithoutApplets)

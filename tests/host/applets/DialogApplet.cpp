@@ -1,11 +1,13 @@
 // A test applet library whose one applet runs a modal window inside CPL_DBLCLK, as a real
 // applet runs its dialog: the Control Panel is disabled meanwhile, Esc closes the window,
 // R asks for a restart of Windows from inside the modal loop, B beeps. Every step goes
-// to the call log.
+// to the call log. Its icon, made when the library loads, is magenta with a transparent
+// 4 x 4 corner at the top left.
 #include "platform/kernel/Cpl.h"
 #include "platform/user/WinUser.h"
 #include "tests/host/applets/AppletLog.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,21 @@ namespace {
 using velmora::testing::LogAppletCall;
 
 constexpr const char* DialogClass = "TestAppletDialog";
+constexpr int IconSide = 32;
+
+win::HICON icon{};
+
+__attribute__((constructor)) void MakeIcon()
+{
+    std::uint8_t mask[IconSide * IconSide / 8] = {};
+    std::uint32_t colours[IconSide * IconSide];
+    for (int y = 0; y < IconSide; ++y)
+        for (int x = 0; x < IconSide; ++x)
+            colours[y * IconSide + x] = x < 4 && y < 4 ? 0 : 0x00FF00FF;
+    for (int y = 0; y < 4; ++y)
+        mask[y * IconSide / 8] = 0xF0;  // the first four pixels of the row show through
+    icon = win::CreateIcon(win::HINSTANCE{}, IconSide, IconSide, 1, 32, mask, colours);
+}
 
 win::LRESULT DialogProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
@@ -72,6 +89,7 @@ extern "C" win::LONG CPLAPPLET(win::HWND hwndCPL, win::UINT uMsg, win::LPARAM, w
     case win::CPL_NEWINQUIRE: {
         auto* info = reinterpret_cast<win::NEWCPLINFO*>(lParam2);
         info->dwSize = sizeof(win::NEWCPLINFO);
+        info->hIcon = icon;
         std::strcpy(info->szName, "Dialog Tester");
         std::strcpy(info->szInfo, "Opens a modal window");
         return 0;
@@ -87,6 +105,7 @@ extern "C" win::LONG CPLAPPLET(win::HWND hwndCPL, win::UINT uMsg, win::LPARAM, w
 
 extern "C" std::int16_t WEP(std::int16_t exitType)
 {
+    win::DestroyIcon(icon);
     LogAppletCall("WEP " + std::to_string(exitType));
     return 1;
 }

@@ -101,6 +101,7 @@ protected:
     {
         received = &received_;
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     void TearDown() override { received = nullptr; }
 
@@ -244,12 +245,21 @@ TEST_F(SdlDisplayTest, ShowsTheScreenScaledByAWholeFactor)
     EXPECT_EQ(shown[0] & 0xFFFFFF, backgroundPixel_);
 }
 
+TEST_F(SdlDisplayTest, SoundsTheBeepOnTheAudioDevice)
+{
+    SdlDisplay display(640, 480, 1);
+    EXPECT_FALSE(display.HasSound());  // not looked for before the first beep
+    display.Beep(win::MB_ICONHAND);
+    EXPECT_TRUE(display.HasSound());   // SDL's dummy audio driver
+}
+
 TEST_F(SdlDisplayTest, IsSilentWithoutAnAudioDevice)
 {
     ::setenv("SDL_AUDIODRIVER", "velmora-no-such-driver", 1);
     SdlDisplay display(640, 480, 1);
-    EXPECT_FALSE(display.HasSound());
     RunWith(display, {});
+    display.Beep(win::MB_ICONHAND);
+    EXPECT_FALSE(display.HasSound());
     display.Beep(win::MB_ICONHAND);
     EXPECT_TRUE(quitReached_);
 }
