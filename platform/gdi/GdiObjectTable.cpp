@@ -8,6 +8,9 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t HandleCount = 0x10000;
+// Handles below this are never handed out: a window class names its background either as
+// a brush or as a system colour + 1 (1 to 21), and the two must not be confused.
+constexpr std::size_t FirstHandle = 0x100;
 
 win::LOGFONT FontRequest(const char* face, int height, int weight)
 {
@@ -26,7 +29,7 @@ GdiObjectTable& GdiObjectTable::Session()
     return table;
 }
 
-GdiObjectTable::GdiObjectTable() : entries_(HandleCount) { MakeStockObjects(); }
+GdiObjectTable::GdiObjectTable() : entries_(HandleCount), nextFree_(FirstHandle) { MakeStockObjects(); }
 
 void GdiObjectTable::MakeStockObjects()
 {
@@ -59,9 +62,9 @@ std::uint16_t GdiObjectTable::AddEntry(ObjectKind kind, std::shared_ptr<void> ob
 {
     // Handles are handed out round the table, so a handle just freed is not reused at
     // once and a stale handle is likely to fail rather than hit a new object.
-    for (std::size_t tried = 1; tried < HandleCount; ++tried) {
+    for (std::size_t tried = FirstHandle; tried < HandleCount; ++tried) {
         const std::size_t index = nextFree_;
-        nextFree_ = nextFree_ + 1 < HandleCount ? nextFree_ + 1 : 1;
+        nextFree_ = nextFree_ + 1 < HandleCount ? nextFree_ + 1 : FirstHandle;
         Entry& entry = entries_[index];
         if (entry.kind != ObjectKind::None)
             continue;

@@ -83,7 +83,7 @@ private:
     void MakeStockObjects();
 
     std::vector<Entry> entries_;
-    std::size_t nextFree_ = 1;
+    std::size_t nextFree_;
     std::vector<std::uint16_t> stock_;
     std::uint16_t stockBitmap_ = 0;
     DeviceContext::Attributes defaults_;

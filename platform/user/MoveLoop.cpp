@@ -16,6 +16,31 @@ void MoveLoop::MoveTo(int left, int top)
                                     win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
 }
 
+bool MoveLoop::OnKey(win::WPARAM key, const win::RECT& start)
+{
+    switch (key) {
+    case win::VK_RETURN:
+        return true;
+    case win::VK_ESCAPE:
+        MoveTo(start.left, start.top);
+        return true;
+    case win::VK_LEFT:
+        MoveTo(window_->rect.left - KeyStep, window_->rect.top);
+        return false;
+    case win::VK_RIGHT:
+        MoveTo(window_->rect.left + KeyStep, window_->rect.top);
+        return false;
+    case win::VK_UP:
+        MoveTo(window_->rect.left, window_->rect.top - KeyStep);
+        return false;
+    case win::VK_DOWN:
+        MoveTo(window_->rect.left, window_->rect.top + KeyStep);
+        return false;
+    default:
+        return false;
+    }
+}
+
 void MoveLoop::Run(bool byMouse, win::POINT anchor)
 {
     WindowManager& manager = system_.Manager();
@@ -37,50 +62,16 @@ void MoveLoop::Run(bool byMouse, win::POINT anchor)
             win::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
             return;
         }
-        switch (message.message) {
-        case win::WM_MOUSEMOVE:
+        bool mouse = message.message >= win::WM_MOUSEFIRST && message.message <= win::WM_MOUSELAST;
+        bool key = message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST;
+        if (message.message == win::WM_MOUSEMOVE)
             MoveTo(start.left + message.pt.x - anchor.x, start.top + message.pt.y - anchor.y);
-            break;
-        case win::WM_LBUTTONUP:
-            if (byMouse)
-                return;
-            break;
-        case win::WM_KEYDOWN:
-            switch (message.wParam) {
-            case win::VK_RETURN:
-                return;
-            case win::VK_ESCAPE:
-                MoveTo(start.left, start.top);
-                return;
-            case win::VK_LEFT:
-                MoveTo(window_->rect.left - KeyStep, window_->rect.top);
-                break;
-            case win::VK_RIGHT:
-                MoveTo(window_->rect.left + KeyStep, window_->rect.top);
-                break;
-            case win::VK_UP:
-                MoveTo(window_->rect.left, window_->rect.top - KeyStep);
-                break;
-            case win::VK_DOWN:
-                MoveTo(window_->rect.left, window_->rect.top + KeyStep);
-                break;
-            default:
-                break;
-            }
-            break;
-        case win::WM_KEYUP:
-        case win::WM_CHAR:
-        case win::WM_SYSKEYDOWN:
-        case win::WM_SYSKEYUP:
-        case win::WM_SYSCHAR:
-        case win::WM_LBUTTONDOWN:
-        case win::WM_RBUTTONDOWN:
-        case win::WM_RBUTTONUP:
-            break;  // the move owns the keyboard and the mouse while it lasts
-        default:
-            system_.Messages().Dispatch(message);
-            break;
-        }
+        else if (message.message == win::WM_LBUTTONUP && byMouse)
+            return;
+        else if (message.message == win::WM_KEYDOWN && OnKey(message.wParam, start))
+            return;
+        else if (!mouse && !key)
+            system_.Messages().Dispatch(message);  // the move owns the mouse and the keyboard while it lasts
     }
 }
 

@@ -19,6 +19,8 @@ public:
 
 private:
     void MoveTo(int left, int top);
+    // True when the key ends the move.
+    bool OnKey(win::WPARAM key, const win::RECT& start);
 
     WindowSystem& system_;
     Window* window_;

@@ -7,6 +7,7 @@
 //   InjectMouseMove, InjectMouseButton, InjectKey, InjectCharacter  input, in screen pixels
 //   Screen(), ScreenBitmap(), TakeScreenChanges()                   the picture
 //   EndRequested()                                                   whether ExitWindows ended it
+//   CurrentCursorShape() (Cursors.h)                                 the pointer's shape to show
 #pragma once
 
 #include "platform/gdi/Bitmap.h"

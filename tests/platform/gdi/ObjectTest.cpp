@@ -118,6 +118,17 @@ TEST(SelectionTest, StockObjectsSurviveDeletion)
     EXPECT_EQ(canvas.Picture(Legend), Rows({"##"}));
 }
 
+// A window class names its background as a brush or as a system colour + 1; no brush,
+// stock or new, may carry a number that reads as such a colour.
+TEST(HandleTest, NoHandleLooksLikeASystemColourBackground)
+{
+    constexpr auto LastColourBackground = static_cast<std::uint16_t>(COLOR_BTNHIGHLIGHT + 1);
+    HBRUSH created = CreateSolidBrush(RGB(1, 2, 3));
+    for (HBRUSH brush : {GetStockBrush(WHITE_BRUSH), GetStockBrush(NULL_BRUSH), GetStockBrush(BLACK_BRUSH), created})
+        EXPECT_GT(static_cast<std::uint16_t>(brush), LastColourBackground);
+    DeleteObject(created);
+}
+
 TEST(DcStateTest, RestoreBringsBackSavedAttributes)
 {
     Canvas canvas(4, 2);

@@ -187,5 +187,27 @@ TEST_F(Frames, DraggingTheCaptionMovesTheWindow)
     EXPECT_EQ(GetCapture(), HWND{});
 }
 
+TEST_F(Frames, MenuMoveMovesByTheArrowKeysUntilEnterOrBackOnEsc)
+{
+    struct Case {
+        UINT ending;
+        RECT expected;
+    };
+    for (const Case& move : {Case{VK_RETURN, {116, 92, 416, 292}}, Case{VK_ESCAPE, {116, 92, 416, 292}}}) {
+        SCOPED_TRACE(move.ending == VK_RETURN ? "Enter keeps the place" : "Esc goes back");
+        Display().Key(VK_SPACE, {VK_MENU});
+        Display().Key('M');
+        Display().Key(VK_RIGHT);
+        Display().Key(VK_RIGHT);
+        Display().Key(VK_UP);
+        Display().Key(move.ending);
+        RunMessageLoop();
+        RECT rect;
+        GetWindowRect(dialog_, &rect);
+        EXPECT_EQ(rect, move.expected);
+        EXPECT_EQ(GetCapture(), HWND{});
+    }
+}
+
 } // namespace
 } // namespace velmora::test
