@@ -15,8 +15,6 @@ int SaturatedSum(int value, std::int64_t delta)
     return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
 }
 
-bool Empty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 } // namespace
 
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom)
@@ -60,9 +58,8 @@ BOOL IntersectRect(RECT* destination, const RECT* first, const RECT* second)
 {
     if (!destination || !first || !second)
         return FALSE;
-    const RECT overlap{std::max(first->left, second->left), std::max(first->top, second->top),
-                       std::min(first->right, second->right), std::min(first->bottom, second->bottom)};
-    if (Empty(overlap)) {
+    const RECT overlap = velmora::Overlap(*first, *second);
+    if (velmora::IsEmpty(overlap)) {
         *destination = RECT{};
         return FALSE;
     }
@@ -74,8 +71,8 @@ BOOL UnionRect(RECT* destination, const RECT* first, const RECT* second)
 {
     if (!destination || !first || !second)
         return FALSE;
-    const bool firstEmpty = Empty(*first);
-    const bool secondEmpty = Empty(*second);
+    const bool firstEmpty = velmora::IsEmpty(*first);
+    const bool secondEmpty = velmora::IsEmpty(*second);
     if (firstEmpty && secondEmpty) {
         *destination = RECT{};
         return FALSE;
@@ -110,7 +107,7 @@ BOOL SubtractRect(RECT* destination, const RECT* first, const RECT* second)
             result.right = overlap.left;
     }
     *destination = result;
-    return Empty(result) ? FALSE : TRUE;
+    return velmora::IsEmpty(result) ? FALSE : TRUE;
 }
 
 BOOL PtInRect(const RECT* rect, POINT point)
@@ -120,7 +117,7 @@ BOOL PtInRect(const RECT* rect, POINT point)
     return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
 }
 
-BOOL IsRectEmpty(const RECT* rect) { return !rect || Empty(*rect) ? TRUE : FALSE; }
+BOOL IsRectEmpty(const RECT* rect) { return !rect || velmora::IsEmpty(*rect) ? TRUE : FALSE; }
 
 BOOL EqualRect(const RECT* first, const RECT* second)
 {

@@ -4,6 +4,8 @@
 
 #include "platform/kernel/WinTypes.h"
 
+#include <algorithm>
+
 namespace win {
 
 struct POINT {
@@ -45,3 +47,17 @@ BOOL IsRectEmpty(const RECT* rect);
 BOOL EqualRect(const RECT* first, const RECT* second);
 
 } // namespace win
+
+namespace velmora {
+
+// The value forms the graphics code itself works with.
+constexpr bool IsEmpty(const win::RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// The common part of two rectangles; empty (by IsEmpty) when they do not meet.
+constexpr win::RECT Overlap(const win::RECT& a, const win::RECT& b)
+{
+    return win::RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+}
+
+} // namespace velmora

@@ -11,13 +11,6 @@ using win::RECT;
 
 namespace {
 
-bool Empty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT Overlap(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
 
 int Modulo(std::int64_t value, int divisor)
 {
@@ -65,7 +58,7 @@ void Painter::FillRect(const RECT& rect, RopTable table, const Brush& brush, POI
     const RopRowKernel kernel = RopRowKernelOf(table);
     for (const RECT& clip : clip_) {
         const RECT area = Overlap(rect, clip);
-        if (Empty(area))
+        if (IsEmpty(area))
             continue;
         const int width = area.right - area.left;
         if (!RopUsesPattern(table)) {
@@ -115,7 +108,7 @@ void Painter::Blit(const RECT& destination, const Bitmap& source, POINT sourceTo
     area.top = static_cast<int>(std::max<std::int64_t>(area.top, -shiftY));
     area.right = static_cast<int>(std::min<std::int64_t>(area.right, source.Width() - shiftX));
     area.bottom = static_cast<int>(std::min<std::int64_t>(area.bottom, source.Height() - shiftY));
-    if (Empty(area))
+    if (IsEmpty(area))
         return;
     const RopRowKernel kernel = RopRowKernelOf(table);
     const bool usesSource = RopUsesSource(table);
@@ -127,7 +120,7 @@ void Painter::Blit(const RECT& destination, const Bitmap& source, POINT sourceTo
     POINT fromOffset{static_cast<int>(shiftX), static_cast<int>(shiftY)};
     const RECT sourceArea{area.left + fromOffset.x, area.top + fromOffset.y, area.right + fromOffset.x,
                           area.bottom + fromOffset.y};
-    if (usesSource && &source == &surface_ && !Empty(Overlap(sourceArea, area))) {
+    if (usesSource && &source == &surface_ && !IsEmpty(Overlap(sourceArea, area))) {
         snapshot = Bitmap(area.right - area.left, area.bottom - area.top);
         for (int y = sourceArea.top; y < sourceArea.bottom; ++y)
             std::copy_n(source.Row(y) + sourceArea.left, snapshot.Width(), snapshot.Row(y - sourceArea.top));
@@ -137,7 +130,7 @@ void Painter::Blit(const RECT& destination, const Bitmap& source, POINT sourceTo
 
     for (const RECT& clip : clip_) {
         const RECT part = Overlap(area, clip);
-        if (Empty(part))
+        if (IsEmpty(part))
             continue;
         const int width = part.right - part.left;
         std::optional<PatternRows> pattern;

@@ -10,20 +10,13 @@ using win::RECT;
 
 namespace {
 
-bool Empty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT Overlap(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
 
 // The up to four pieces of `rect` outside `cut`: a band above, a band below and the two
 // sides between them.
 void AppendOutside(const RECT& rect, const RECT& cut, std::vector<RECT>& out)
 {
     const RECT overlap = Overlap(rect, cut);
-    if (Empty(overlap)) {
+    if (velmora::IsEmpty(overlap)) {
         out.push_back(rect);
         return;
     }
@@ -41,7 +34,7 @@ void AppendOutside(const RECT& rect, const RECT& cut, std::vector<RECT>& out)
 
 Region::Region(const RECT& rect)
 {
-    if (!Empty(rect))
+    if (!velmora::IsEmpty(rect))
         rects_.push_back(rect);
 }
 
@@ -66,7 +59,7 @@ bool Region::Contains(win::POINT point) const
 
 bool Region::Intersects(const RECT& rect) const
 {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& own) { return !Empty(Overlap(own, rect)); });
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& own) { return !velmora::IsEmpty(Overlap(own, rect)); });
 }
 
 bool Region::SameArea(const Region& other) const
@@ -80,7 +73,7 @@ bool Region::SameArea(const Region& other) const
 
 void Region::Add(const RECT& rect)
 {
-    if (Empty(rect))
+    if (velmora::IsEmpty(rect))
         return;
     Subtract(rect);
     rects_.push_back(rect);
@@ -95,7 +88,7 @@ void Region::Add(const Region& other)
 
 void Region::Subtract(const RECT& rect)
 {
-    if (Empty(rect))
+    if (velmora::IsEmpty(rect))
         return;
     std::vector<RECT> pieces;
     pieces.reserve(rects_.size() + 4);
@@ -116,7 +109,7 @@ void Region::Intersect(const RECT& rect)
     std::vector<RECT> pieces;
     for (const RECT& own : rects_) {
         const RECT overlap = Overlap(own, rect);
-        if (!Empty(overlap))
+        if (!velmora::IsEmpty(overlap))
             pieces.push_back(overlap);
     }
     rects_ = std::move(pieces);
@@ -129,7 +122,7 @@ void Region::Intersect(const Region& other)
     for (const RECT& own : rects_) {
         for (const RECT& theirs : other.rects_) {
             const RECT overlap = Overlap(own, theirs);
-            if (!Empty(overlap))
+            if (!velmora::IsEmpty(overlap))
                 pieces.push_back(overlap);
         }
     }
@@ -157,7 +150,7 @@ void Region::Offset(int dx, int dy)
 // cutting does not leave a region of slivers.
 void Region::Tidy()
 {
-    std::erase_if(rects_, Empty);
+    std::erase_if(rects_, [](const RECT& rect) { return velmora::IsEmpty(rect); });
     auto byPosition = [](const RECT& a, const RECT& b) {
         return std::tie(a.top, a.left) < std::tie(b.top, b.left);
     };

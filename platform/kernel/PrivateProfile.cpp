@@ -28,8 +28,10 @@ int CopyText(std::string_view text, char* buffer, int size)
 int CopyNameList(const std::vector<std::string>& names, char* buffer, int size)
 {
     std::string list;
+    // An empty name ("[]", "=value") would read as the list's end and hide the names after it.
     for (const std::string& name : names)
-        list.append(name).push_back('\0');
+        if (!name.empty())
+            list.append(name).push_back('\0');
     if (list.size() + 1 <= static_cast<std::size_t>(size)) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
@@ -78,13 +80,13 @@ win::BOOL WriteString(const fs::path& file, const char* section, const char* key
     return done ? win::TRUE : win::FALSE;
 }
 
-// A write without a section only makes sense with nothing else: it drops every kept file.
+// A write without a section only makes sense with nothing else: it drops every kept file
+// and, as Windows answers a flush of its profile cache, returns FALSE all the same.
 win::BOOL WriteWithoutSection(const char* key, const char* value)
 {
-    if (key || value)
-        return win::FALSE;
-    ProfileStore::Session().Forget();
-    return win::TRUE;
+    if (!key && !value)
+        ProfileStore::Session().Forget();
+    return win::FALSE;
 }
 
 win::BOOL WriteDosString(const char* section, const char* key, const char* value, const char* fileName)

@@ -16,15 +16,17 @@ namespace win {
 // Copies the value of a key, or the default (NULL for "", trailing blanks removed) when the
 // file, section or key is absent, as at most size - 1 characters and a NUL; returns the
 // count copied. A NULL key copies the section's key names instead, a NULL section the
-// file's section names, each name ending in a NUL and the list in a second one; when the
-// list does not fit, it is cut and ends in two NULs and size - 2 is returned.
+// file's section names, each name ending in a NUL and the list in a second one (empty
+// names left out); when the list does not fit, it is cut and ends in two NULs and
+// size - 2 is returned.
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                             int size, const char* fileName);
 
 // Sets a key, adding the key, section and file as needed; a NULL value removes the key
 // and a NULL key the whole section; all three NULL makes the next read of every file go
-// to the disk. Returns FALSE, with the file left as it was, when the write is refused or
-// fails (among them a value, section or key holding a CR, LF or NUL).
+// to the disk and returns FALSE, as a flush does on Windows. Returns FALSE, with the file
+// left as it was, when the write is refused or fails (among them a value, section or key
+// holding a CR, LF or NUL).
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size);

@@ -34,6 +34,15 @@ bool IsEndOfFileMark(const ProfileDocument& document, const Line& line)
     return !text.empty() && text.find_first_not_of('\x1A') == std::string_view::npos;
 }
 
+// Where the DOS end-of-file marks that close a line's text begin (the line's end when
+// there are none). On a last line without a line end, new text goes there, so that a file
+// ending in the mark still does.
+std::size_t MarkStart(const ProfileDocument& document, const Line& line)
+{
+    std::size_t kept = document.Text(line).find_last_not_of('\x1A');
+    return kept == std::string_view::npos ? line.start : line.start + kept + 1;
+}
+
 std::string InsertLineAfter(const ProfileDocument& document, std::size_t lineIndex, std::string_view text)
 {
     const Line& line = document.Lines()[lineIndex];
@@ -41,7 +50,8 @@ std::string InsertLineAfter(const ProfileDocument& document, std::size_t lineInd
     if (!ending.empty())
         return Spliced(document.Content(), line.next, line.next, std::string(text) + std::string(ending));
     // The last line has no line end: it gets one, and the new line is last without one.
-    return Spliced(document.Content(), line.end, line.end, std::string(EndingFor(document)) + std::string(text));
+    std::size_t at = MarkStart(document, line);
+    return Spliced(document.Content(), at, at, std::string(EndingFor(document)) + std::string(text));
 }
 
 std::string AppendSection(const ProfileDocument& document, std::string_view section, std::string_view keyLine)
@@ -53,6 +63,8 @@ std::string AppendSection(const ProfileDocument& document, std::string_view sect
     if (count > 0 && IsEndOfFileMark(document, lines[count - 1])) {
         at = lines[count - 1].start;
         --count;
+    } else if (count > 0 && lines[count - 1].next == lines[count - 1].end) {
+        at = MarkStart(document, lines[count - 1]);
     }
     std::string block = "[" + std::string(section) + "]" + std::string(ending) + std::string(keyLine);
     if (count == 0)
@@ -71,14 +83,19 @@ std::string AppendSection(const ProfileDocument& document, std::string_view sect
 }
 
 // Removes the lines first..last; when the last of them ends the file without a line end,
-// the line before gives up its line end instead, so the file still ends without one.
+// the line before gives up its line end instead, so the file still ends without one (and
+// with the end-of-file mark, if the removed line carried it).
 std::string RemoveLines(const ProfileDocument& document, std::size_t first, std::size_t last)
 {
     const std::vector<Line>& lines = document.Lines();
     std::size_t from = lines[first].start;
-    if (lines[last].next == lines[last].end && first > 0)
-        from = lines[first - 1].end;
-    return Spliced(document.Content(), from, lines[last].next, {});
+    std::size_t to = lines[last].next;
+    if (lines[last].next == lines[last].end) {
+        to = MarkStart(document, lines[last]);
+        if (first > 0)
+            from = lines[first - 1].end;
+    }
+    return Spliced(document.Content(), from, to, {});
 }
 
 } // namespace

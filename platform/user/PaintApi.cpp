@@ -13,8 +13,7 @@ velmora::WindowSystem* System()
 
 velmora::Window* Find(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
-    return system ? system->Stack().Find(hwnd) : nullptr;
+    return velmora::WindowSystem::FindCurrent(hwnd);
 }
 
 velmora::Region ClientArea(const velmora::Window* window, const RECT* rect)
@@ -83,7 +82,11 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
         System()->Painter().EndPaint(window ? window : System()->Stack().Desktop(), *paint);
 }
 
-HDC GetDC(HWND hwnd)
+namespace {
+
+// A DC on the client area, or on the whole window with its frame; the null window is the
+// screen either way.
+HDC WindowDC(HWND hwnd, bool wholeWindow)
 {
     velmora::WindowSystem* system = System();
     if (!system)
@@ -91,19 +94,14 @@ HDC GetDC(HWND hwnd)
     if (hwnd == HWND{})
         return system->Painter().GetScreenDC();
     velmora::Window* window = Find(hwnd);
-    return window ? system->Painter().GetDC(window, false) : HDC{};
+    return window ? system->Painter().GetDC(window, wholeWindow) : HDC{};
 }
 
-HDC GetWindowDC(HWND hwnd)
-{
-    velmora::WindowSystem* system = System();
-    if (!system)
-        return HDC{};
-    if (hwnd == HWND{})
-        return system->Painter().GetScreenDC();
-    velmora::Window* window = Find(hwnd);
-    return window ? system->Painter().GetDC(window, true) : HDC{};
-}
+} // namespace
+
+HDC GetDC(HWND hwnd) { return WindowDC(hwnd, false); }
+
+HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, true); }
 
 int ReleaseDC(HWND, HDC dc)
 {

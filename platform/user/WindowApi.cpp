@@ -16,8 +16,7 @@ velmora::WindowSystem* System()
 
 velmora::Window* Find(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
-    return system ? system->Stack().Find(hwnd) : nullptr;
+    return velmora::WindowSystem::FindCurrent(hwnd);
 }
 
 int CopyText(const std::string& text, char* buffer, int bufferSize)

@@ -90,6 +90,11 @@ WindowSystem* WindowSystem::Current()
     return current;
 }
 
+Window* WindowSystem::FindCurrent(win::HWND hwnd)
+{
+    return current ? current->Stack().Find(hwnd) : nullptr;
+}
+
 win::HBRUSH WindowSystem::SystemColorBrush(int index)
 {
     if (index < 0 || index >= win::SystemColorCount)

@@ -51,6 +51,8 @@ public:
     WindowSystem& operator=(const WindowSystem&) = delete;
 
     static WindowSystem* Current();
+    // The record behind a handle in the running window system; null without one.
+    static Window* FindCurrent(win::HWND hwnd);
 
     // Input, queued in arrival order and routed when a task retrieves it. Coordinates are
     // screen pixels (a pointer off the screen is kept to its edge). A key is a Windows
