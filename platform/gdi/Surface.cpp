@@ -59,6 +59,8 @@ bool ResetDCAttributes(win::HDC dc)
 
 std::shared_ptr<Bitmap> GetBitmapObject(win::HBITMAP bitmap) { return Objects().Get<Bitmap>(HandleValue(bitmap)); }
 
+std::shared_ptr<const Region> GetRegionObject(win::HRGN region) { return Objects().Get<Region>(HandleValue(region)); }
+
 std::shared_ptr<Bitmap> GetDCBitmap(win::HDC dc)
 {
     auto context = FindDC(dc);

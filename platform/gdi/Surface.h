@@ -35,6 +35,8 @@ bool ResetDCAttributes(win::HDC dc);
 // The pixels behind a bitmap handle (null for any other handle). The pointer stays valid
 // while the caller holds it, even after the handle is deleted.
 std::shared_ptr<Bitmap> GetBitmapObject(win::HBITMAP bitmap);
+// The rectangles behind a region handle (null for any other handle).
+std::shared_ptr<const Region> GetRegionObject(win::HRGN region);
 // The bitmap a DC draws on.
 std::shared_ptr<Bitmap> GetDCBitmap(win::HDC dc);
 

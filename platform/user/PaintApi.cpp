@@ -1,6 +1,7 @@
 // The Windows functions on painting: update regions, paint and window DCs, immediate
 // repainting. A null window means the whole screen (GetDC) or every window (InvalidateRect).
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Surface.h"
 #include "platform/user/WindowSystem.h"
 
 namespace win {
@@ -26,13 +27,14 @@ velmora::Region ClientArea(const velmora::Window* window, const RECT* rect)
     return area;
 }
 
-// The bounding box of a region handle, in the window's client coordinates.
-std::optional<RECT> RegionBox(HRGN region)
+// The part of the client area a region handle names, in client coordinates; the whole
+// client area for the null handle (or one that names no region).
+velmora::Region ClientArea(const velmora::Window* window, HRGN region)
 {
-    RECT box{};
-    if (region == HRGN{} || GetRgnBox(region, &box) == ERROR)
-        return std::nullopt;
-    return box;
+    velmora::Region area = ClientArea(window, static_cast<const RECT*>(nullptr));
+    if (std::shared_ptr<const velmora::Region> rects = velmora::GetRegionObject(region))
+        area.Intersect(*rects);
+    return area;
 }
 
 void PaintNow(velmora::WindowSystem& system, velmora::Window* window, bool withChildren)
@@ -133,14 +135,21 @@ void ValidateRect(HWND hwnd, const RECT* rect)
 
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 {
-    std::optional<RECT> box = RegionBox(region);
-    InvalidateRect(hwnd, box ? &*box : nullptr, erase);
+    velmora::Window* window = Find(hwnd);
+    if (!window) {
+        InvalidateRect(hwnd, nullptr, erase);
+        return;
+    }
+    System()->Painter().Invalidate(window, ClientArea(window, region), erase != FALSE);
 }
 
 void ValidateRgn(HWND hwnd, HRGN region)
 {
-    std::optional<RECT> box = RegionBox(region);
-    ValidateRect(hwnd, box ? &*box : nullptr);
+    velmora::Window* window = Find(hwnd);
+    if (!window)
+        return;
+    velmora::Region area = ClientArea(window, region);
+    System()->Painter().Validate(window, &area);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
@@ -167,8 +176,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
     velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : Find(hwnd);
     if (!window)
         return FALSE;
-    std::optional<RECT> box = rect ? std::optional<RECT>(*rect) : RegionBox(region);
-    velmora::Region area = ClientArea(window, box ? &*box : nullptr);
+    velmora::Region area = rect ? ClientArea(window, rect) : ClientArea(window, region);
     velmora::Compositor& painter = system->Painter();
     auto forEach = [&](auto&& act) {
         act(window, area);

@@ -97,6 +97,17 @@ TEST_F(PrivateProfileTest, WithoutASectionTheSectionNamesAreListed)
     EXPECT_EQ(std::string(buffer, 17), "windows\0Desktop\0\0"s);
 }
 
+// An empty name in a NUL-separated list would end it early and hide every name after it.
+TEST_F(PrivateProfileTest, EmptyNamesAreLeftOutOfTheLists)
+{
+    temp_.Write("drive_c/WINDOWS/EMPTY.INI", "[]\r\nk=0\r\n[a]\r\n=1\r\nk=2\r\n");
+    char buffer[64];
+    EXPECT_EQ(win::GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "EMPTY.INI"), 2);
+    EXPECT_EQ(std::string(buffer, 3), "a\0\0"s);
+    EXPECT_EQ(win::GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, "EMPTY.INI"), 2);
+    EXPECT_EQ(std::string(buffer, 3), "k\0\0"s);
+}
+
 TEST_F(PrivateProfileTest, KeysOfAMissingSectionGiveTheDefault)
 {
     EXPECT_EQ(Get("nosuch", nullptr, "none", "WIN.INI"), "none");
@@ -128,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PrivateProfileFileName, ::testing::Values(
     NameCase{"..\\WINDOWS\\win.ini", "abcdef"},
     NameCase{"\\windows\\win.ini", "abcdef"},
     NameCase{"C:\\WIN.INI", "absent"},
+    NameCase{"C:\\WINDOWS", "absent"},
     NameCase{"D:\\WINDOWS\\WIN.INI", "absent"},
     NameCase{"C:\\..\\outside\\SECRET.INI", "absent"},
     NameCase{"", "absent"},
@@ -155,6 +167,7 @@ TEST_F(PrivateProfileTest, WritesFindTheFileWithoutRegardToCaseAndNameNewFilesAs
     EXPECT_EQ(Get("hints", "windows", "", "TARNWICK.INI"), "1");
     EXPECT_EQ(win::WritePrivateProfileString("a", "k", "1", "C:\\NOFOLDER\\NEW.INI"), win::FALSE);
     EXPECT_EQ(win::WritePrivateProfileString("a", "k", "1", "E:\\NEW.INI"), win::FALSE);
+    EXPECT_EQ(win::WritePrivateProfileString("a", "k", "1", "C:\\WINDOWS"), win::FALSE);
     EXPECT_EQ(win::WritePrivateProfileString("a", "k", "1", nullptr), win::FALSE);
 }
 
@@ -168,11 +181,12 @@ TEST_F(PrivateProfileTest, NullValueRemovesAKeyAndNullKeyASection)
     EXPECT_FALSE(std::filesystem::exists(temp_ / "drive_c/WINDOWS/NEW.INI"));
 }
 
-TEST_F(PrivateProfileTest, AllNullDropsTheKeptFilesAndAnythingElseWithoutASectionFails)
+// A flush of the kept files answers FALSE, as Windows answers a flush of its cache.
+TEST_F(PrivateProfileTest, AllNullDropsTheKeptFilesAndEveryWriteWithoutASectionFails)
 {
     EXPECT_EQ(Get("windows", "load", "", "WIN.INI"), "abcdef");
     std::size_t parses = ProfileStore::Session().ParseCount();
-    EXPECT_EQ(win::WritePrivateProfileString(nullptr, nullptr, nullptr, "WIN.INI"), win::TRUE);
+    EXPECT_EQ(win::WritePrivateProfileString(nullptr, nullptr, nullptr, "WIN.INI"), win::FALSE);
     EXPECT_EQ(Get("windows", "load", "", "WIN.INI"), "abcdef");
     EXPECT_EQ(ProfileStore::Session().ParseCount(), parses + 1);
     EXPECT_EQ(win::WritePrivateProfileString(nullptr, "load", "x", "WIN.INI"), win::FALSE);

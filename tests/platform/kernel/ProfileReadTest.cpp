@@ -65,6 +65,7 @@ const ReadCase ReadCases[] = {
     {"double quotes removed", "[a]\r\nk=\"two words\"\r\n", "a", "k", "two words"},
     {"single quotes removed", "[a]\r\nk='two words'\r\n", "a", "k", "two words"},
     {"quotes within blanks removed", "[a]\r\nk =  \"x\"  \r\n", "a", "k", "x"},
+    {"blanks inside quotes kept", "[a]\r\nk= \"  x  \" \r\n", "a", "k", "  x  "},
     {"only one pair removed", "[a]\r\nk=\"\"x\"\"\r\n", "a", "k", "\"x\""},
     {"empty quotes", "[a]\r\nk=\"\"\r\n", "a", "k", ""},
     {"unmatched quotes stay", "[a]\r\nk=\"x'\r\n", "a", "k", "\"x'"},

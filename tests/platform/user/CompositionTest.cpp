@@ -216,6 +216,34 @@ TEST_F(Composition, WindowsDrawOnlyOnWhatTheyShow)
     EXPECT_TRUE(AllAre(Screen(), {100, 100, 120, 200}, Green));
 }
 
+// A region of two separate squares invalidates (or validates) those squares only, not
+// the box that holds them both.
+TEST_F(Composition, RegionsInvalidateAndValidateExactlyTheirRectangles)
+{
+    HWND popup = ShowPopup("popup", RecordingClass("Popup"), {100, 100, 200, 200});
+    PaintsIn(popup, Green);
+    DrainMessages();
+    HRGN squares = CreateRectRgn(0, 0, 10, 10);
+    HRGN second = CreateRectRgn(90, 90, 100, 100);
+    CombineRgn(squares, squares, second, RGN_OR);
+
+    PaintsIn(popup, Yellow);
+    InvalidateRgn(popup, squares, TRUE);
+    DrainMessages();
+    EXPECT_TRUE(AllAre(Screen(), {100, 100, 110, 110}, Yellow));
+    EXPECT_TRUE(AllAre(Screen(), {190, 190, 200, 200}, Yellow));
+    EXPECT_TRUE(AllAre(Screen(), {110, 110, 190, 190}, Green));
+
+    PaintsIn(popup, Blue);
+    InvalidateRect(popup, nullptr, TRUE);
+    ValidateRgn(popup, squares);
+    DrainMessages();
+    EXPECT_TRUE(AllAre(Screen(), {100, 100, 110, 110}, Yellow));
+    EXPECT_TRUE(AllAre(Screen(), {110, 110, 190, 190}, Blue));
+    DeleteObject(squares);
+    DeleteObject(second);
+}
+
 TEST_F(Composition, ScreenChangesReportWhatWasDrawn)
 {
     System().TakeScreenChanges();
