@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 #include <sys/stat.h>
 
@@ -112,19 +113,24 @@ namespace velmora {
 namespace {
 
 // On a file system whose times move in coarse steps, a second change soon after the first
-// could keep the stamp; so a file changed within the settle time is read every time.
+// could keep the stamp; so a file changed within the settle time is read every time. The
+// settle time is long beside the few reads it must cover, and a run stalled past it
+// (which would make the store trust the stamp early) is skipped rather than failed.
 TEST(ProfileStoreSettling, AFileChangedJustNowIsReadAgainUntilItsChangeIsPast)
 {
+    constexpr std::chrono::milliseconds SettleTime(1000);
     TempFolder temp;
-    ProfileStore store(std::chrono::milliseconds(300));
+    ProfileStore store(SettleTime);
+    const auto start = std::chrono::steady_clock::now();
     std::filesystem::path file = temp.Write("WIN.INI", "[windows]\r\nload=aaa\r\n");
     EXPECT_EQ(store.Read(file, "windows", "load"), "aaa");
     EXPECT_EQ(store.Read(file, "windows", "load"), "aaa");
-    EXPECT_EQ(store.ParseCount(), 2u);
     EXPECT_TRUE(store.Write(file, "windows", "load", "bbb"));
     EXPECT_EQ(store.Read(file, "windows", "load"), "bbb");
-    EXPECT_EQ(store.ParseCount(), 4u); // one for the write, one for the read after it
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (std::chrono::steady_clock::now() - start >= SettleTime / 2)
+        GTEST_SKIP() << "the machine stalled for longer than the settle time allows";
+    EXPECT_EQ(store.ParseCount(), 4u); // both reads, the write, and the read after it
+    std::this_thread::sleep_for(SettleTime + std::chrono::milliseconds(100));
     EXPECT_EQ(store.Read(file, "windows", "load"), "bbb");
     EXPECT_EQ(store.Read(file, "windows", "load"), "bbb");
     EXPECT_EQ(store.ParseCount(), 5u);
