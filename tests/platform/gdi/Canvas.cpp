@@ -63,4 +63,38 @@ std::string Rows(std::initializer_list<const char*> rows)
     return joined;
 }
 
+using namespace win;
+
+HFONT MakeFont(const char* face, int height, int weight)
+{
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+TextCanvas::TextCanvas(int width, int height, HFONT font) : Canvas(width, height), font_(font)
+{
+    old_ = SelectObject(Dc(), font);
+    SetBkMode(Dc(), TRANSPARENT);
+    SetTextColor(Dc(), Black);
+}
+
+TextCanvas::~TextCanvas()
+{
+    SelectObject(Dc(), old_);
+    DeleteObject(font_);
+}
+
+int TextCanvas::Extent(const std::string& text) const
+{
+    SIZE size;
+    GetTextExtentPoint(Dc(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+TEXTMETRIC TextCanvas::Metrics() const
+{
+    TEXTMETRIC metrics;
+    GetTextMetrics(Dc(), &metrics);
+    return metrics;
+}
+
 } // namespace velmora::test

@@ -52,6 +52,23 @@ inline constexpr win::COLORREF White = win::RGB(255, 255, 255);
 inline constexpr win::COLORREF Red = win::RGB(255, 0, 0);
 inline const std::map<win::COLORREF, char> Legend{{Black, '#'}, {White, '.'}, {Red, 'o'}};
 
+// A font by face, height (negative: character height) and weight.
+win::HFONT MakeFont(const char* face, int height, int weight = win::FW_NORMAL);
+
+// A canvas with a font selected (and owned), black text on a transparent background.
+class TextCanvas : public Canvas {
+public:
+    TextCanvas(int width, int height, win::HFONT font);
+    ~TextCanvas();
+
+    int Extent(const std::string& text) const;
+    win::TEXTMETRIC Metrics() const;
+
+private:
+    win::HFONT font_;
+    win::HFONT old_;
+};
+
 // Rows joined with line ends, so that expectations read as pictures.
 std::string Rows(std::initializer_list<const char*> rows);
 

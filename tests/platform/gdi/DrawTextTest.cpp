@@ -19,30 +19,13 @@ using namespace win;
 
 constexpr UINT Measure = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
 
-class SansSerifCanvas : public Canvas {
+// MS Sans Serif 8 pt, the hint window's font.
+class SansSerifCanvas : public TextCanvas {
 public:
-    SansSerifCanvas(int width = 240, int height = 90) : Canvas(width, height)
+    SansSerifCanvas(int width = 240, int height = 90)
+        : TextCanvas(width, height, MakeFont("MS Sans Serif", HeightFromPoints(8)))
     {
-        font_ = CreateFont(HeightFromPoints(8), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-        old_ = SelectObject(Dc(), font_);
-        SetBkMode(Dc(), TRANSPARENT);
     }
-    ~SansSerifCanvas()
-    {
-        SelectObject(Dc(), old_);
-        DeleteObject(font_);
-    }
-
-    int Extent(const std::string& text) const
-    {
-        SIZE size;
-        GetTextExtentPoint(Dc(), text.c_str(), static_cast<int>(text.size()), &size);
-        return size.cx;
-    }
-
-private:
-    HFONT font_;
-    HFONT old_;
 };
 
 constexpr int LineHeight = 13;

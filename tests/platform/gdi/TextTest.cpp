@@ -19,45 +19,6 @@ namespace {
 
 using namespace win;
 
-HFONT MakeFont(const char* face, int height, int weight = FW_NORMAL)
-{
-    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
-}
-
-// A canvas with a font selected, black text on a transparent background.
-class TextCanvas : public Canvas {
-public:
-    TextCanvas(int width, int height, HFONT font) : Canvas(width, height), font_(font)
-    {
-        old_ = SelectObject(Dc(), font);
-        SetBkMode(Dc(), TRANSPARENT);
-        SetTextColor(Dc(), Black);
-    }
-    ~TextCanvas()
-    {
-        SelectObject(Dc(), old_);
-        DeleteObject(font_);
-    }
-
-    int Extent(const std::string& text) const
-    {
-        SIZE size;
-        GetTextExtentPoint(Dc(), text.c_str(), static_cast<int>(text.size()), &size);
-        return size.cx;
-    }
-
-    TEXTMETRIC Metrics() const
-    {
-        TEXTMETRIC metrics;
-        GetTextMetrics(Dc(), &metrics);
-        return metrics;
-    }
-
-private:
-    HFONT font_;
-    HFONT old_;
-};
-
 struct FaceSize {
     const char* face;
     int height;
