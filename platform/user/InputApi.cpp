@@ -2,6 +2,7 @@
 // caret.
 #include "platform/kernel/Task.h"
 #include "platform/user/KeyboardLayout.h"
+#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 #include <algorithm>
@@ -9,15 +10,8 @@
 namespace win {
 namespace {
 
-velmora::WindowSystem* System()
-{
-    return velmora::WindowSystem::Current();
-}
-
-velmora::Window* Find(HWND hwnd)
-{
-    return velmora::WindowSystem::FindCurrent(hwnd);
-}
+using current::Find;
+using current::System;
 
 HWND HandleOf(const velmora::Window* window)
 {

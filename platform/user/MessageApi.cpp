@@ -1,6 +1,7 @@
 // The Windows functions on messages, hooks and timers.
 #include "platform/kernel/Task.h"
 #include "platform/user/KeyboardLayout.h"
+#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 #include <algorithm>
@@ -11,10 +12,7 @@
 namespace win {
 namespace {
 
-velmora::WindowSystem* System()
-{
-    return velmora::WindowSystem::Current();
-}
+using current::System;
 
 // Names of registered messages, matched without regard to case; numbers from 0xC000 up.
 std::map<std::string, UINT>& RegisteredMessages()

@@ -2,20 +2,14 @@
 // repainting. A null window means the whole screen (GetDC) or every window (InvalidateRect).
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
+#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 namespace win {
 namespace {
 
-velmora::WindowSystem* System()
-{
-    return velmora::WindowSystem::Current();
-}
-
-velmora::Window* Find(HWND hwnd)
-{
-    return velmora::WindowSystem::FindCurrent(hwnd);
-}
+using current::Find;
+using current::System;
 
 velmora::Region ClientArea(const velmora::Window* window, const RECT* rect)
 {

@@ -1,5 +1,6 @@
 // The Windows system services: metrics, parameters, ending the session, the beep.
 #include "platform/kernel/Task.h"
+#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 #include <array>
@@ -7,10 +8,7 @@
 namespace win {
 namespace {
 
-velmora::WindowSystem* System()
-{
-    return velmora::WindowSystem::Current();
-}
+using current::System;
 
 // Windows 3.1 on a VGA screen; the screen size is the session's.
 int FixedMetric(int index)

@@ -1,5 +1,6 @@
 // The Windows functions on classes and windows. Each answers as Windows does for a
 // handle that is not (or no longer) a window: 0, FALSE or the null handle.
+#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 #include <algorithm>
@@ -9,15 +10,8 @@
 namespace win {
 namespace {
 
-velmora::WindowSystem* System()
-{
-    return velmora::WindowSystem::Current();
-}
-
-velmora::Window* Find(HWND hwnd)
-{
-    return velmora::WindowSystem::FindCurrent(hwnd);
-}
+using current::Find;
+using current::System;
 
 int CopyText(const std::string& text, char* buffer, int bufferSize)
 {
