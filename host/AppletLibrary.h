@@ -2,7 +2,7 @@
 // started, asked for its applets, opened, and at the end stopped and unloaded.
 #pragma once
 
-#include "platform/kernel/Cpl.h"
+#include "applet/Cpl.h"
 
 #include <array>
 #include <cstdint>

@@ -3,23 +3,16 @@
 
 #include "host/ControlPanelLayout.h"
 #include "host/ControlPanelPainter.h"
+#include "platform/kernel/AnsiCase.h"
 #include "platform/kernel/Module.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace velmora {
 namespace {
 
 constexpr int DefaultTop = 40;
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Clears a flag however the scope is left, an applet's ExitWindows included.
 class FlagScope {
@@ -97,7 +90,7 @@ const AppletInfo& ControlPanel::Applet(std::size_t place) const
 std::optional<std::size_t> ControlPanel::Find(std::string_view name) const
 {
     for (std::size_t place = 0; place < entries_.size(); ++place)
-        if (SameName(Applet(place).name, name))
+        if (EqualsIgnoringAsciiCase(Applet(place).name, name))
             return place;
     return std::nullopt;
 }
@@ -179,9 +172,7 @@ std::optional<std::size_t> ControlPanel::PlaceAt(win::LPARAM lParam) const
 {
     win::RECT client{};
     win::GetClientRect(window_, &client);
-    win::POINT point{static_cast<std::int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
-                     static_cast<std::int16_t>(win::HIWORD(static_cast<win::DWORD>(lParam)))};
-    return ControlPanelLayout(client.right, client.bottom).HitTest(point, entries_.size());
+    return ControlPanelLayout(client.right, client.bottom).HitTest(win::MAKEPOINT(lParam), entries_.size());
 }
 
 void ControlPanel::Select(std::size_t place)

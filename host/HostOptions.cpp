@@ -2,6 +2,7 @@
 // option and what is wrong with its value.
 #include "host/HostOptions.h"
 
+#include "platform/display/SdlDisplay.h"
 #include "platform/kernel/DosPath.h"
 #include "platform/kernel/WindowsDirectory.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr int MinimumScreenWidth = 320;
 constexpr int MinimumScreenHeight = 200;
 constexpr int MaximumScreenSide = 4096;
-constexpr int MaximumScale = 16;
 
 // A value that passed CLI11 but not our checks.
 class OptionError : public std::runtime_error {

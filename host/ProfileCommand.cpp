@@ -4,8 +4,13 @@
 #include "host/ProfileCommand.h"
 
 #include "platform/kernel/PrivateProfile.h"
+#include "platform/kernel/ProfileStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace velmora {
@@ -19,20 +24,38 @@ constexpr std::string_view Usage =
 // The applet reads through a 256-byte buffer, and so does this command.
 constexpr int ReadBufferSize = 256;
 
+// Why the last profile call could not read its file (too large, unreadable), if it could not.
+const std::optional<std::string>& ReadProblem()
+{
+    return ProfileStore::Session().Problem();
+}
+
 int Get(char** argv, int argc)
 {
     char buffer[ReadBufferSize];
     const char* defaultValue = argc == 5 ? argv[4] : "";
     int count = GetHostProfileString(argv[1], argv[2], argv[3], defaultValue, buffer, ReadBufferSize);
+    // The default is what a program reading the file would get, so it is printed all the
+    // same; the warning says it is no answer from the file.
+    if (ReadProblem())
+        std::fprintf(stderr, "velmora profile: cannot read %s: %s; printing the default\n", argv[1],
+                     ReadProblem()->c_str());
     std::fwrite(buffer, 1, static_cast<std::size_t>(count), stdout);
     std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "velmora profile: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 int Set(char** argv)
 {
     if (WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]) == win::FALSE) {
-        std::fprintf(stderr, "Unable to write to %s\n", argv[1]);
+        if (ReadProblem())
+            std::fprintf(stderr, "Unable to write to %s: %s\n", argv[1], ReadProblem()->c_str());
+        else
+            std::fprintf(stderr, "Unable to write to %s\n", argv[1]);
         return 1;
     }
     return 0;

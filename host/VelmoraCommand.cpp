@@ -10,10 +10,15 @@
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/WindowsDirectory.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -52,10 +57,25 @@ std::vector<std::filesystem::path> AppletFiles(const HostOptions& options, std::
     return {};
 }
 
+// Why standard input gives no script to read, if it does not: a closed one, or one on a
+// folder, would otherwise read as an empty script.
+std::optional<std::string> UnreadableStandardInput()
+{
+    struct stat info{};
+    if (::fstat(STDIN_FILENO, &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    return std::nullopt;
+}
+
 std::vector<ScriptCommand> ReadScript(const std::string& script)
 {
-    if (script == "-")
+    if (script == "-") {
+        if (std::optional<std::string> why = UnreadableStandardInput())
+            throw std::runtime_error("cannot read the script from standard input: " + *why);
         return ParseScript(std::cin);
+    }
     std::ifstream file(script, std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read the script " + script);

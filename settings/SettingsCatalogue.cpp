@@ -1,4 +1,4 @@
-// The table of the 29 edited settings.
+// The table of the 29 edited settings, one row a setting, each naming its fields.
 #include "settings/SettingsCatalogue.h"
 
 #include "platform/user/WinUser.h"
@@ -9,73 +9,69 @@ namespace {
 using enum SettingFile;
 using enum SettingKind;
 using enum DialogPage;
-using Spelling = FlagSpelling;
+using enum FlagSpelling;
+using SettingWriter::HintSwitch;
 
-constexpr CatalogueRow TextRow(int number, SettingFile file, std::string_view section, std::string_view key,
-                               std::string_view control, DialogPage page)
-{
-    return {number, file, section, key, control, page, Text, TextDefault, 0, std::nullopt, SettingWriter::OkButton, {},
-            0, 0};
-}
-
-constexpr CatalogueRow FlagRow(int number, SettingFile file, std::string_view section, std::string_view key,
-                               std::string_view control, DialogPage page, FlagSpelling spelling,
-                               SettingWriter writtenBy = SettingWriter::OkButton)
-{
-    return {number, file, section, key, control, page, Flag, FlagDefault, 0, spelling, writtenBy, {}, 0, 0};
-}
-
-constexpr CatalogueRow HintRow(int number, std::string_view key, std::string_view control, DialogPage page)
-{
-    return FlagRow(number, OwnIni, "Hints", key, control, page, Spelling::OneZero, SettingWriter::HintSwitch);
-}
-
-constexpr CatalogueRow ChoiceRow(int number, SettingFile file, std::string_view section, std::string_view key,
-                                 std::string_view control, DialogPage page, std::span<const std::string_view> items)
-{
-    return {number, file, section, key, control, page, Choice, {}, 0, std::nullopt, SettingWriter::OkButton, items,
-            0, 0};
-}
-
-constexpr CatalogueRow ColourRow(int number, std::string_view key, std::string_view control)
-{
-    return {number, WinIni, "windows help", key, control, HelpTextSettings, Colour, ColourDefault, 0,
-            std::nullopt, SettingWriter::OkButton, {}, 0, 0};
-}
-
-constexpr std::array<CatalogueRow, CatalogueSize> Rows = {
-    TextRow(1, WinIni, "windows", "load", "Edit1", Windows),
-    TextRow(2, WinIni, "windows", "run", "Edit2", Windows),
-    TextRow(3, WinIni, "windows", "programs", "Edit3", Windows),
-    TextRow(4, SystemIni, "boot", "shell", "EDIT_SHELL", System),
-    FlagRow(5, WinIni, "windows", "beep", "EnableWarning", Windows, Spelling::YesNo),
-    FlagRow(6, SystemIni, "NonWindowsApp", "DisablePositionSave", "CB_EDPS", System, Spelling::TrueFalse),
-    FlagRow(7, SystemIni, "NonWindowsApp", "FontChangeEnable", "CB_EDFC", System, Spelling::TrueFalse),
-    FlagRow(8, SystemIni, "NonWindowsApp", "MouseinDosBox", "CB_EMIDW", System, Spelling::TrueFalse),
-    FlagRow(9, SystemIni, "386Enh", "AllVMsExclusive", "CB_AVME", System, Spelling::TrueFalse),
-    FlagRow(10, SystemIni, "386Enh", "DOSPromptExitInstruc", "CB_EDEI", System, Spelling::TrueFalse),
-    FlagRow(11, SystemIni, "386Enh", "FileSysChange", "CB_EFSCN", System, Spelling::TrueFalse),
-    FlagRow(12, SystemIni, "386Enh", "LocalReboot", "CB_ELR", System, Spelling::OnOff),
-    FlagRow(13, ProgmanIni, "Restrictions", "NoRun", "CB_DFRO", ProgramManager, Spelling::OneZero),
-    FlagRow(14, ProgmanIni, "Restrictions", "NoFileMenu", "CB_HFMI", ProgramManager, Spelling::OneZero),
-    FlagRow(15, ProgmanIni, "Restrictions", "NoClose", "CB_DWE", ProgramManager, Spelling::OneZero),
-    FlagRow(16, ProgmanIni, "Restrictions", "NoSaveSettings", "CB_DSS", ProgramManager, Spelling::OneZero),
-    HintRow(17, "Windows", "Hints1", Windows),
-    HintRow(18, "System", "Hints2", System),
-    HintRow(19, "Progman", "Hints3", ProgramManager),
-    HintRow(20, "Help", "Hints4", HelpTextSettings),
-    CatalogueRow{21, SystemIni, "NonWindowsApp", "ScreenLines", "SPIN_DSL", System, Number, {}, 0, std::nullopt,
-                 SettingWriter::OkButton, {}, 0, 0},
-    ChoiceRow(22, WinIni, "windows", "MenuDropAlignment", "MenuDrop", Windows, MenuDropItems),
-    ChoiceRow(23, ProgmanIni, "Restrictions", "EditLevel", "RG_FILEPRIV", ProgramManager, EditLevelItems),
-    ColourRow(24, "jumpcolor", "RB_jumpcolor"),
-    ColourRow(25, "macrocolor", "RB_macrocolor"),
-    ColourRow(26, "popupcolor", "RB_popupcolor"),
-    ColourRow(27, "IFjumpcolor", "RB_IFjumpcolor"),
-    ColourRow(28, "IFpopupcolor", "RB_IFpopupcolor"),
-    CatalogueRow{29, SystemParameters, {}, {}, "CB_IconWrap", Windows, SystemFlag, {}, 0, std::nullopt,
-                 SettingWriter::OkButton, {}, win::SPI_GETICONTITLEWRAP, win::SPI_SETICONTITLEWRAP},
-};
+constexpr std::array<CatalogueRow, CatalogueSize> Rows = {{
+    {.number = 1, .file = WinIni, .section = "windows", .key = "load", .control = "Edit1", .page = Windows,
+     .kind = Text, .defaultText = TextDefault},
+    {.number = 2, .file = WinIni, .section = "windows", .key = "run", .control = "Edit2", .page = Windows,
+     .kind = Text, .defaultText = TextDefault},
+    {.number = 3, .file = WinIni, .section = "windows", .key = "programs", .control = "Edit3", .page = Windows,
+     .kind = Text, .defaultText = TextDefault},
+    {.number = 4, .file = SystemIni, .section = "boot", .key = "shell", .control = "EDIT_SHELL", .page = System,
+     .kind = Text, .defaultText = TextDefault},
+    {.number = 5, .file = WinIni, .section = "windows", .key = "beep", .control = "EnableWarning", .page = Windows,
+     .kind = Flag, .defaultText = FlagDefault, .spelling = YesNo},
+    {.number = 6, .file = SystemIni, .section = "NonWindowsApp", .key = "DisablePositionSave", .control = "CB_EDPS",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 7, .file = SystemIni, .section = "NonWindowsApp", .key = "FontChangeEnable", .control = "CB_EDFC",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 8, .file = SystemIni, .section = "NonWindowsApp", .key = "MouseinDosBox", .control = "CB_EMIDW",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 9, .file = SystemIni, .section = "386Enh", .key = "AllVMsExclusive", .control = "CB_AVME",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 10, .file = SystemIni, .section = "386Enh", .key = "DOSPromptExitInstruc", .control = "CB_EDEI",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 11, .file = SystemIni, .section = "386Enh", .key = "FileSysChange", .control = "CB_EFSCN",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = TrueFalse},
+    {.number = 12, .file = SystemIni, .section = "386Enh", .key = "LocalReboot", .control = "CB_ELR",
+     .page = System, .kind = Flag, .defaultText = FlagDefault, .spelling = OnOff},
+    {.number = 13, .file = ProgmanIni, .section = "Restrictions", .key = "NoRun", .control = "CB_DFRO",
+     .page = ProgramManager, .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero},
+    {.number = 14, .file = ProgmanIni, .section = "Restrictions", .key = "NoFileMenu", .control = "CB_HFMI",
+     .page = ProgramManager, .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero},
+    {.number = 15, .file = ProgmanIni, .section = "Restrictions", .key = "NoClose", .control = "CB_DWE",
+     .page = ProgramManager, .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero},
+    {.number = 16, .file = ProgmanIni, .section = "Restrictions", .key = "NoSaveSettings", .control = "CB_DSS",
+     .page = ProgramManager, .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero},
+    {.number = 17, .file = OwnIni, .section = "Hints", .key = "Windows", .control = "Hints1", .page = Windows,
+     .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero, .writtenBy = HintSwitch},
+    {.number = 18, .file = OwnIni, .section = "Hints", .key = "System", .control = "Hints2", .page = System,
+     .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero, .writtenBy = HintSwitch},
+    {.number = 19, .file = OwnIni, .section = "Hints", .key = "Progman", .control = "Hints3", .page = ProgramManager,
+     .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero, .writtenBy = HintSwitch},
+    {.number = 20, .file = OwnIni, .section = "Hints", .key = "Help", .control = "Hints4", .page = HelpTextSettings,
+     .kind = Flag, .defaultText = FlagDefault, .spelling = OneZero, .writtenBy = HintSwitch},
+    {.number = 21, .file = SystemIni, .section = "NonWindowsApp", .key = "ScreenLines", .control = "SPIN_DSL",
+     .page = System, .kind = Number, .defaultNumber = 0},
+    {.number = 22, .file = WinIni, .section = "windows", .key = "MenuDropAlignment", .control = "MenuDrop",
+     .page = Windows, .kind = Choice, .defaultNumber = 0, .items = MenuDropItems},
+    {.number = 23, .file = ProgmanIni, .section = "Restrictions", .key = "EditLevel", .control = "RG_FILEPRIV",
+     .page = ProgramManager, .kind = Choice, .defaultNumber = 0, .items = EditLevelItems},
+    {.number = 24, .file = WinIni, .section = "windows help", .key = "jumpcolor", .control = "RB_jumpcolor",
+     .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
+    {.number = 25, .file = WinIni, .section = "windows help", .key = "macrocolor", .control = "RB_macrocolor",
+     .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
+    {.number = 26, .file = WinIni, .section = "windows help", .key = "popupcolor", .control = "RB_popupcolor",
+     .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
+    {.number = 27, .file = WinIni, .section = "windows help", .key = "IFjumpcolor", .control = "RB_IFjumpcolor",
+     .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
+    {.number = 28, .file = WinIni, .section = "windows help", .key = "IFpopupcolor", .control = "RB_IFpopupcolor",
+     .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
+    {.number = 29, .file = SystemParameters, .control = "CB_IconWrap", .page = Windows, .kind = SystemFlag,
+     .queryAction = win::SPI_GETICONTITLEWRAP, .setAction = win::SPI_SETICONTITLEWRAP},
+}};
 
 } // namespace
 

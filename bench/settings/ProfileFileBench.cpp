@@ -1,6 +1,7 @@
 // ReadText and WriteText on WIN.INI of 4 KB, 64 KB and 10 MB through drive C: a read of an
-// unchanged file against one that must parse the file again, and a durable write against
-// the bare cost of writing and flushing the same bytes once.
+// unchanged file against one stat() of the file and against a read that must parse the
+// file again, and a durable write against the bare cost of writing and flushing the same
+// bytes once.
 #include "bench/platform/kernel/ProfileBenchFiles.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -68,6 +70,17 @@ void ReadTextUnchanged(benchmark::State& state)
 }
 // A fixed count, so that the settle wait is paid once per size.
 BENCHMARK(ReadTextUnchanged)->Apply(Sizes)->Iterations(20000);
+
+// One stat() of the file a read of WIN.INI comes to: the least that a read which still
+// sees another program's change at once must do.
+void StatOfProfileFile(benchmark::State& state)
+{
+    WinIniDrive drive(static_cast<std::size_t>(state.range(0)));
+    struct stat status{};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::stat(drive.File().c_str(), &status));
+}
+BENCHMARK(StatOfProfileFile)->Apply(Sizes);
 
 // What every read would cost if the file were parsed again each time.
 void ReadTextReparsed(benchmark::State& state)

@@ -1,9 +1,9 @@
 // Key names of scripts mapped to Windows virtual-key codes (US keyboard layout).
 #include "platform/display/KeyNames.h"
 
+#include "platform/kernel/AnsiCase.h"
 #include "platform/user/VirtualKeys.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -39,13 +39,6 @@ constexpr std::array PunctuationKeys{
     NamedKey{"]", VK_OEM_6},      NamedKey{"'", VK_OEM_7},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::optional<win::UINT> FunctionKey(std::string_view name)
 {
     if (name.size() < 2 || name.size() > 3 || (name[0] != 'F' && name[0] != 'f'))
@@ -77,7 +70,7 @@ std::optional<win::UINT> VirtualKeyFromName(std::string_view name)
         return std::nullopt;
     }
     for (const NamedKey& key : NamedKeys)
-        if (EqualsIgnoringCase(key.name, name))
+        if (EqualsIgnoringAsciiCase(key.name, name))
             return key.virtualKey;
     return FunctionKey(name);
 }
@@ -97,11 +90,11 @@ std::optional<KeyCombo> ParseKeyCombo(std::string_view text)
             combo.virtualKey = *key;
             return combo;
         }
-        if (EqualsIgnoringCase(part, "Shift"))
+        if (EqualsIgnoringAsciiCase(part, "Shift"))
             combo.shift = true;
-        else if (EqualsIgnoringCase(part, "Ctrl") || EqualsIgnoringCase(part, "Control"))
+        else if (EqualsIgnoringAsciiCase(part, "Ctrl") || EqualsIgnoringAsciiCase(part, "Control"))
             combo.control = true;
-        else if (EqualsIgnoringCase(part, "Alt"))
+        else if (EqualsIgnoringAsciiCase(part, "Alt"))
             combo.alt = true;
         else
             return std::nullopt;

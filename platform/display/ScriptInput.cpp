@@ -1,10 +1,10 @@
 // Script commands turned into the window system's input events.
 #include "platform/display/ScriptInput.h"
 
-#include "platform/user/KeyboardLayout.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/WinUser.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 namespace velmora {
 namespace {

@@ -34,6 +34,20 @@ std::string_view WithoutComment(std::string_view line)
     return line;
 }
 
+// A word of the script as an error message quotes it: a long one is cut short, so that a
+// message stays readable whatever the script holds.
+std::string Quoted(std::string_view word)
+{
+    constexpr std::size_t Longest = 40;
+    if (word.size() <= Longest)
+        return "'" + std::string(word) + "'";
+    std::size_t cut = Longest;
+    // Not inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + std::string(word.substr(0, cut)) + "...'";
+}
+
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -90,7 +104,7 @@ public:
         std::string verbName = Lower(words_.words[0]);
         auto verb = std::find_if(Verbs.begin(), Verbs.end(), [&](const Verb& v) { return v.name == verbName; });
         if (verb == Verbs.end())
-            Fail("unknown command '" + std::string(words_.words[0]) + "'");
+            Fail("unknown command " + Quoted(words_.words[0]));
         command_.verb = verb->verb;
         switch (command_.verb) {
         case ScriptVerb::Move: ParsePoint(false); break;
@@ -119,8 +133,8 @@ private:
         if (count < least)
             Fail(Name() + " needs " + usage);
         if (count > most)
-            Fail(Name() + " takes " + (most == 0 ? std::string("no arguments") : usage) +
-                 ", not '" + std::string(Trim(words_.rests[1])) + "'");
+            Fail(Name() + " takes " + (most == 0 ? std::string("no arguments") : usage) + ", not " +
+                 Quoted(Trim(words_.rests[1])));
     }
 
     int Coordinate(std::string_view word) const
@@ -128,7 +142,7 @@ private:
         int value = 0;
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (error != std::errc() || end != word.data() + word.size() || value < -32768 || value > 32767)
-            Fail("'" + std::string(word) + "' is not a screen coordinate");
+            Fail(Quoted(word) + " is not a screen coordinate");
         return value;
     }
 
@@ -147,7 +161,7 @@ private:
         else if (button == "middle")
             command_.button = MouseButton::Middle;
         else
-            Fail("unknown button '" + std::string(words_.words[3]) + "' (left, right or middle)");
+            Fail("unknown button " + Quoted(words_.words[3]) + " (left, right or middle)");
     }
 
     void ParseKey()
@@ -155,7 +169,7 @@ private:
         ExpectArguments(1, 1, "a key such as Enter, Alt+H or a");
         std::optional<KeyCombo> combo = ParseKeyCombo(words_.words[1]);
         if (!combo)
-            Fail("unknown key '" + std::string(words_.words[1]) + "'");
+            Fail("unknown key " + Quoted(words_.words[1]));
         command_.key = *combo;
     }
 
@@ -166,7 +180,7 @@ private:
         std::uint32_t value = 0;
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (error != std::errc() || end != word.data() + word.size())
-            Fail("'" + std::string(word) + "' is not a time in milliseconds");
+            Fail(Quoted(word) + " is not a time in milliseconds");
         command_.milliseconds = value;
     }
 
@@ -205,20 +219,46 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumb
     return LineParser(std::move(words), lineNumber).Parse();
 }
 
+namespace {
+
+// Reads one line (without its LF) of at most limit bytes; false at the end of the input.
+// Throws ScriptError when the line would pass the limit.
+bool ReadLine(std::istream& input, std::string& line, std::size_t limit, int lineNumber)
+{
+    line.clear();
+    std::streambuf* buffer = input.rdbuf();
+    for (;;) {
+        int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            input.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n')
+            return true;
+        if (line.size() == limit)
+            throw ScriptError(lineNumber, "the script is longer than " +
+                                              std::to_string(MaximumScriptSize / (1024 * 1024)) +
+                                              " MB, the most a script may be");
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+} // namespace
+
 std::vector<ScriptCommand> ParseScript(std::istream& input)
 {
     std::vector<ScriptCommand> commands;
     std::string line;
     int lineNumber = 0;
-    while (std::getline(input, line)) {
+    std::size_t used = 0;
+    while (ReadLine(input, line, MaximumScriptSize - used, lineNumber + 1)) {
         ++lineNumber;
+        used = std::min(MaximumScriptSize, used + line.size() + 1);
         if (line.find('\0') != std::string::npos)
             throw ScriptError(lineNumber, "the line holds a NUL character");
         if (std::optional<ScriptCommand> command = ParseScriptLine(line, lineNumber))
             commands.push_back(std::move(*command));
     }
-    if (input.bad())
-        throw ScriptError(lineNumber + 1, "the script could not be read");
     return commands;
 }
 

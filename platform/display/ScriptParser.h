@@ -32,6 +32,9 @@ private:
 // hash. TEXT and FILE run to the end of the line (or comment) without the blanks around
 // them; a script is UTF-8, and TEXT comes out in the session's Windows-1252.
 // Coordinates are whole numbers from -32768 to 32767.
+// A script holds at most MaximumScriptSize bytes: what comes from a pipe need not end, and
+// is refused at that size with the line it reached.
+inline constexpr std::size_t MaximumScriptSize = 16 * 1024 * 1024;
 std::vector<ScriptCommand> ParseScript(std::istream& input);
 
 // One line; nothing for a blank or comment line. Throws ScriptError.

@@ -4,8 +4,8 @@
 
 #include "platform/display/SdlKeys.h"
 #include "platform/display/Windows1252.h"
-#include "platform/user/KeyboardLayout.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +21,6 @@ namespace {
 // Room for the host's window frame and title bar around the scaled screen.
 constexpr int FrameWidthAllowance = 16;
 constexpr int FrameHeightAllowance = 48;
-constexpr int MaximumScale = 16;
 
 constexpr int ToneRate = 22050;
 constexpr int ToneFrequency = 880;

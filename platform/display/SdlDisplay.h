@@ -13,6 +13,9 @@
 
 namespace velmora {
 
+// The largest whole factor the screen is ever shown at, whatever the desktop.
+inline constexpr int MaximumScale = 16;
+
 // The largest whole factor at which a screen fits the usable desktop, leaving room for
 // the window's frame; at least 1.
 int FittingScale(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight);

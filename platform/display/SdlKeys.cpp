@@ -1,8 +1,8 @@
 // SDL key symbols to virtual keys: a table for the named keys, ranges for the rest.
 #include "platform/display/SdlKeys.h"
 
-#include "platform/user/KeyboardLayout.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // The window tree through the ordinary window functions, plus each window's own details.
 #include "platform/display/WindowTree.h"
 
-#include "platform/display/WindowDetails.h"
 #include "platform/user/WinUser.h"
+#include "platform/user/WindowDetails.h"
 
 #include <string>
 

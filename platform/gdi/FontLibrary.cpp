@@ -1,6 +1,8 @@
 // Font lookup through fontconfig and rendering through FreeType.
 #include "platform/gdi/FontLibrary.h"
 
+#include "platform/kernel/AnsiCase.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -44,17 +46,10 @@ const std::vector<KnownFace>& KnownFaces()
     return faces;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 const KnownFace* FindKnownFace(std::string_view name)
 {
     for (const KnownFace& face : KnownFaces()) {
-        if (SameName(face.name, name))
+        if (EqualsIgnoringAsciiCase(face.name, name))
             return &face;
     }
     return nullptr;
@@ -154,7 +149,7 @@ bool HasFamily(FcPattern* font, const std::vector<std::string_view>& families)
     FcChar8* family = nullptr;
     for (int f = 0; FcPatternGetString(font, FC_FAMILY, f, &family) == FcResultMatch; ++f) {
         for (std::string_view accepted : families) {
-            if (SameName(accepted, reinterpret_cast<const char*>(family)))
+            if (EqualsIgnoringAsciiCase(accepted, reinterpret_cast<const char*>(family)))
                 return true;
         }
     }

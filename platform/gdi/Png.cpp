@@ -2,14 +2,12 @@
 // instead of jumping out of our frames.
 #include "platform/gdi/Png.h"
 
+#include "platform/kernel/AtomicFile.h"
+
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -17,38 +15,6 @@ namespace velmora {
 namespace {
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-std::string SystemError() { return std::strerror(errno); }
-
-// Writes all bytes to a new file beside `path`, flushed to disk, then renames it over
-// `path`; on any failure the temporary file is removed and `path` is untouched.
-void ReplaceFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
-{
-    std::random_device random;
-    const std::filesystem::path temporary =
-        path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(random());
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file < 0)
-        throw PngError("cannot write " + Quoted(path) + ": " + SystemError());
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0) {
-            const std::string reason = SystemError();
-            ::close(file);
-            ::unlink(temporary.c_str());
-            throw PngError("cannot write " + Quoted(path) + ": " + reason);
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    if (::fsync(file) != 0 || ::close(file) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = SystemError();
-        ::unlink(temporary.c_str());
-        throw PngError("cannot write " + Quoted(path) + ": " + reason);
-    }
-}
 
 } // namespace
 
@@ -76,7 +42,9 @@ void WritePng(const Bitmap& bitmap, const std::filesystem::path& path)
     if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr))
         throw PngError("cannot write " + Quoted(path) + ": " + image.message);
     encoded.resize(size);
-    ReplaceFile(path, encoded);
+    std::error_code error;
+    if (!ReplaceFileContent(path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), error))
+        throw PngError("cannot write " + Quoted(path) + ": " + error.message());
 }
 
 Bitmap ReadPng(const std::filesystem::path& path)

@@ -13,8 +13,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes an 8-bit RGB PNG. The file is written beside its final name and renamed over
-// it, so a failure leaves any old file whole. Throws PngError naming the path.
+// Writes an 8-bit RGB PNG as the kernel's atomic replacement writes any output file: a
+// failure leaves any old file whole, a link is followed, and anything but a regular file
+// that may be written (a FIFO, a device, a read-only file) is refused. Throws PngError
+// naming the path and the reason.
 void WritePng(const Bitmap& bitmap, const std::filesystem::path& path);
 
 // Reads any PNG; transparency is dropped against black. Throws PngError naming the path.

@@ -5,15 +5,40 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace velmora {
 
-// Writes content as the file's new content and returns whether it did. The file keeps its
-// mode (and, when run as root, its owner); a new file gets the usual mode for new files.
-// A link is followed to the file it names. Refused, with the old file untouched and no
-// new file left behind: a folder; a missing folder; a file without any write permission
-// bit (read-only), whoever the caller is; a file or folder the caller may not write; any
-// failure to write, flush or rename.
+// Why a replacement was refused before anything was written; failures of the system's
+// calls are reported with their own error numbers instead.
+enum class ReplaceRefusal {
+    NotARegularFile = 1, // a folder, a FIFO, a device, a socket
+    ReadOnly,            // no write permission bit at all: the DOS read-only attribute
+    LinkLeadsNowhere,
+};
+
+const std::error_category& ReplaceRefusalCategory();
+std::error_code make_error_code(ReplaceRefusal refusal);
+
+// Writes content as the file's new content and returns whether it did; error says why
+// not. The file keeps its mode (and, when run as root, its owner); a new file gets the
+// usual mode for new files. A link is followed to the file it names, never replaced.
+// Refused, with the old file untouched and no new file left behind: anything but a
+// regular file; a missing folder; a file without any write permission bit (read-only),
+// whoever the caller is; a file or folder the caller may not write; any failure to write,
+// flush or rename.
+//
+// The new content has no name until it is complete where the file system allows it, so
+// a writer killed while writing leaves nothing behind; where a named temporary file is
+// needed (".velmora-PID-N", short, so that a file name of any allowed length can be
+// replaced), a later replacement in the same folder removes those of writers that are gone.
+bool ReplaceFileContent(const std::filesystem::path& file, std::string_view content, std::error_code& error);
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view content);
 
+// The file a replacement of file writes: file itself, or the file a link names.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& file);
+
 } // namespace velmora
+
+template <>
+struct std::is_error_code_enum<velmora::ReplaceRefusal> : std::true_type {};

@@ -82,16 +82,19 @@ void DriveTable::Set(char letter, const fs::path& folder)
     std::error_code error;
     fs::path absolute = fs::absolute(folder, error);
     folders_[*index] = error ? folder : absolute;
+    resolutions_.Clear();
 }
 
 void DriveTable::Remove(char letter)
 {
+    resolutions_.Clear();
     if (std::optional<std::size_t> index = DriveIndex(letter))
         folders_[*index].reset();
 }
 
 void DriveTable::Clear()
 {
+    resolutions_.Clear();
     folders_.fill(std::nullopt);
 }
 
@@ -113,6 +116,20 @@ std::optional<fs::path> DriveTable::ResolveForCreate(const DosPath& path) const
 
 std::optional<fs::path> DriveTable::ResolveNames(const DosPath& path, bool allowMissingLast) const
 {
+    std::string key = (allowMissingLast ? "+" : "=") + path.Text();
+    if (std::optional<fs::path> kept = resolutions_.Find(key))
+        return kept;
+    bool keepable = true;
+    std::optional<fs::path> host = Walk(path, allowMissingLast, keepable);
+    if (host && keepable)
+        resolutions_.Keep(key, *host);
+    return host;
+}
+
+// keepable is cleared when the result may not be kept: a folder could not be watched, or
+// the walk went through a link, whose target's changes no watch of ours would see.
+std::optional<fs::path> DriveTable::Walk(const DosPath& path, bool allowMissingLast, bool& keepable) const
+{
     std::optional<fs::path> root = Folder(path.Drive());
     if (!root || !IsFolder(*root))
         return std::nullopt;
@@ -123,15 +140,18 @@ std::optional<fs::path> DriveTable::ResolveNames(const DosPath& path, bool allow
     bool linked = false;
     const std::vector<std::string>& names = path.Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
+        keepable = resolutions_.Watch(host) && keepable;
         std::optional<std::string> entry = FindEntry(host, names[i]);
         if (!entry) {
             bool creatable = allowMissingLast && i + 1 == names.size() && IsFolder(host) &&
                              (!linked || LeadsWithin(host, *root));
+            keepable = keepable && !linked;
             return creatable ? std::optional(host / names[i]) : std::nullopt;
         }
         host /= *entry;
         linked = linked || TypeOf(host) == EntryType::Link;
     }
+    keepable = keepable && !linked;
     if (linked && !LeadsWithin(host, *root))
         return std::nullopt;
     return host;

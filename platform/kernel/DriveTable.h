@@ -2,9 +2,11 @@
 // DOS path to the host file it names. Host names are found without regard to case, so
 // C:\WINDOWS\win.ini finds WINDOWS/WIN.INI; a path that would lead out of its drive's
 // folder, through ".." or a symbolic link, is refused like one that does not exist.
+// Resolutions are kept while the folders they walked through stay unchanged.
 #pragma once
 
 #include "platform/kernel/DosPath.h"
+#include "platform/kernel/ResolutionCache.h"
 
 #include <array>
 #include <filesystem>
@@ -33,8 +35,10 @@ public:
 
 private:
     std::optional<std::filesystem::path> ResolveNames(const DosPath& path, bool allowMissingLast) const;
+    std::optional<std::filesystem::path> Walk(const DosPath& path, bool allowMissingLast, bool& keepable) const;
 
     std::array<std::optional<std::filesystem::path>, 26> folders_;
+    mutable ResolutionCache resolutions_;
 };
 
 // The one table of the session, which the kernel's DOS-path services consult.

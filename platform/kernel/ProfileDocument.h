@@ -1,21 +1,30 @@
-// The bytes of one profile file, indexed: its lines, its sections and their keys, each as
-// a span of the bytes. Lookups follow the profile rules (case-blind, the first section and
-// the first key of a name win); edits are made elsewhere by splicing the spans, so every
+// The bytes of one profile file, indexed: its sections and their keys, each known by the
+// offset of its line. Lookups follow the profile rules (case-blind, the first section and
+// the first key of a name win); edits are made elsewhere by splicing the lines, so every
 // byte that is not edited stays as it was.
+//
+// The index is kept small, because a profile file may be large and consist of little but
+// line ends or tiny lines: a section costs 8 bytes and a key 4, another 4 each once the
+// first lookup has ordered them, and every other line nothing; names, values and line
+// bounds are found again in the bytes when asked for. A document therefore holds at most
+// about five times the bytes of its file.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velmora {
 
 class ProfileDocument {
 public:
+    // Offsets are 32 bits wide, which bounds the content.
+    static constexpr std::size_t MaximumSize = UINT32_MAX;
+
     struct Line {
         std::size_t start; // first byte of the text
         std::size_t end;   // one past the text, where the line end begins
@@ -23,36 +32,22 @@ public:
     };
 
     struct Key {
-        std::size_t line;
-        std::size_t nameStart, nameEnd;   // the key without surrounding blanks
-        std::size_t valueStart, valueEnd; // the value without surrounding blanks, quotes kept
+        std::uint32_t line; // start of the key's line
     };
-
-    // Names as views of the content, hashed and compared without regard to case.
-    struct NameHash {
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NameEqual {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    using NameIndex = std::unordered_map<std::string_view, std::size_t, NameHash, NameEqual>;
 
     struct Section {
-        std::size_t line; // the header's line
-        std::size_t nameStart, nameEnd;
-        std::size_t firstKey, keyCount; // its keys in the document's list of keys
-        // Name -> index in the document's keys, made at the first lookup in the section,
-        // so that a parse costs no more than its scan and a read pays only for its section.
-        mutable std::unique_ptr<NameIndex> keyIndex;
+        std::uint32_t line;     // start of the header's line
+        std::uint32_t firstKey; // its keys in the document's list of keys
     };
 
+    // Throws std::length_error for content over MaximumSize (and std::bad_alloc when
+    // memory runs out).
     explicit ProfileDocument(std::string content = {});
-    // The indexes are views of the content, which must therefore stay where it is.
+    // The index points into the content, which must therefore stay where it is.
     ProfileDocument(const ProfileDocument&) = delete;
     ProfileDocument& operator=(const ProfileDocument&) = delete;
 
     const std::string& Content() const { return content_; }
-    const std::vector<Line>& Lines() const { return lines_; }
     const std::vector<Section>& Sections() const { return sections_; }
 
     // Names are compared whole and without regard to case; blanks around name are ignored.
@@ -67,6 +62,12 @@ public:
     std::string_view RawValue(const Key& key) const;
     std::string_view Value(const Key& key) const;
 
+    // The line that begins at start, which must be where a line begins.
+    Line LineAt(std::size_t start) const;
+    // The line before another, and the file's last line; nullopt when there is none.
+    std::optional<Line> LineBefore(const Line& line) const;
+    std::optional<Line> LastLine() const;
+
     std::string_view Text(const Line& line) const;
     std::string_view Ending(const Line& line) const;
     // The first line end in the file, "" when it has none.
@@ -78,16 +79,23 @@ public:
     static bool IsBlank(char c);
 
 private:
-    void AddLine(std::size_t start, std::size_t end, std::size_t next);
-    std::size_t SkipBlanks(std::size_t from, std::size_t to) const;
-    std::size_t TrimEnd(std::size_t from, std::size_t to) const;
+    void AddLine(std::size_t start, std::size_t end);
+    std::size_t KeyCount(std::size_t sectionIndex) const;
+    Line LineEndingAt(std::size_t next) const;
+    void OrderSections() const;
+    void OrderKeys(std::size_t sectionIndex) const;
 
     std::string content_;
-    std::vector<Line> lines_;
+    std::size_t textStart_ = 0; // after a byte order mark
     std::vector<Section> sections_;
     std::vector<Key> keys_;
-    NameIndex firstSection_; // name -> index in sections_
     std::string firstEnding_;
+    // Sections by name, and each section's keys by name, in file order among equal names;
+    // made at the first lookup, so that a parse costs no more than its scan and a read
+    // pays only for what it looks in.
+    mutable std::vector<std::uint32_t> sectionOrder_;
+    mutable std::vector<std::uint32_t> keyOrder_;
+    mutable std::vector<bool> keysOrdered_;
 };
 
 } // namespace velmora

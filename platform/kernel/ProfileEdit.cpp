@@ -43,9 +43,8 @@ std::size_t MarkStart(const ProfileDocument& document, const Line& line)
     return kept == std::string_view::npos ? line.start : line.start + kept + 1;
 }
 
-std::string InsertLineAfter(const ProfileDocument& document, std::size_t lineIndex, std::string_view text)
+std::string InsertLineAfter(const ProfileDocument& document, const Line& line, std::string_view text)
 {
-    const Line& line = document.Lines()[lineIndex];
     std::string_view ending = document.Ending(line);
     if (!ending.empty())
         return Spliced(document.Content(), line.next, line.next, std::string(text) + std::string(ending));
@@ -54,29 +53,35 @@ std::string InsertLineAfter(const ProfileDocument& document, std::size_t lineInd
     return Spliced(document.Content(), at, at, std::string(EndingFor(document)) + std::string(text));
 }
 
+// The line end of the blank line that separates a new section from the line before. After
+// a lone CR, an LF would join it into one CRLF line end and the blank line would be lost,
+// so the separator is a lone CR as well.
+std::string_view SeparatorEnding(const ProfileDocument& document, const Line& previous, std::string_view ending)
+{
+    return document.Ending(previous) == "\r" && ending.starts_with('\n') ? std::string_view("\r") : ending;
+}
+
 std::string AppendSection(const ProfileDocument& document, std::string_view section, std::string_view keyLine)
 {
-    const std::vector<Line>& lines = document.Lines();
     std::string_view ending = EndingFor(document);
-    std::size_t count = lines.size();
+    std::optional<Line> previous = document.LastLine();
     std::size_t at = document.Content().size();
-    if (count > 0 && IsEndOfFileMark(document, lines[count - 1])) {
-        at = lines[count - 1].start;
-        --count;
-    } else if (count > 0 && lines[count - 1].next == lines[count - 1].end) {
-        at = MarkStart(document, lines[count - 1]);
+    if (previous && IsEndOfFileMark(document, *previous)) {
+        at = previous->start;
+        previous = document.LineBefore(*previous);
+    } else if (previous && previous->next == previous->end) {
+        at = MarkStart(document, *previous);
     }
     std::string block = "[" + std::string(section) + "]" + std::string(ending) + std::string(keyLine);
-    if (count == 0)
+    if (!previous)
         return Spliced(document.Content(), at, at, block + std::string(ending));
 
-    const Line& previous = lines[count - 1];
     std::string prefix;
-    bool previousEnded = previous.next > previous.end;
+    bool previousEnded = previous->next > previous->end;
     if (!previousEnded)
         prefix = ending;
-    if (!IsBlankLine(document, previous))
-        prefix += ending;
+    if (!IsBlankLine(document, *previous))
+        prefix += SeparatorEnding(document, *previous, ending);
     // A file whose last line had no line end keeps that shape with the new section last.
     std::string suffix = previousEnded ? std::string(ending) : std::string();
     return Spliced(document.Content(), at, at, prefix + block + suffix);
@@ -85,17 +90,22 @@ std::string AppendSection(const ProfileDocument& document, std::string_view sect
 // Removes the lines first..last; when the last of them ends the file without a line end,
 // the line before gives up its line end instead, so the file still ends without one (and
 // with the end-of-file mark, if the removed line carried it).
-std::string RemoveLines(const ProfileDocument& document, std::size_t first, std::size_t last)
+std::string RemoveLines(const ProfileDocument& document, const Line& first, const Line& last)
 {
-    const std::vector<Line>& lines = document.Lines();
-    std::size_t from = lines[first].start;
-    std::size_t to = lines[last].next;
-    if (lines[last].next == lines[last].end) {
-        to = MarkStart(document, lines[last]);
-        if (first > 0)
-            from = lines[first - 1].end;
+    std::size_t from = first.start;
+    std::size_t to = last.next;
+    if (last.next == last.end) {
+        to = MarkStart(document, last);
+        if (std::optional<Line> before = document.LineBefore(first))
+            from = before->end;
     }
     return Spliced(document.Content(), from, to, {});
+}
+
+// Where a part of the content (a view returned by the document) begins.
+std::size_t OffsetOf(const ProfileDocument& document, std::string_view part)
+{
+    return static_cast<std::size_t>(part.data() - document.Content().data());
 }
 
 } // namespace
@@ -111,11 +121,13 @@ std::optional<std::string> SetProfileValue(const ProfileDocument& document, std:
     if (!existing) {
         std::span<const ProfileDocument::Key> keys = document.Keys(*found);
         std::size_t after = keys.empty() ? found->line : keys.back().line;
-        return InsertLineAfter(document, after, keyLine);
+        return InsertLineAfter(document, document.LineAt(after), keyLine);
     }
-    if (document.RawValue(*existing) == value)
+    std::string_view stored = document.RawValue(*existing);
+    if (stored == value)
         return std::nullopt;
-    return Spliced(document.Content(), existing->valueStart, existing->valueEnd, value);
+    std::size_t at = OffsetOf(document, stored);
+    return Spliced(document.Content(), at, at + stored.size(), value);
 }
 
 std::optional<std::string> RemoveProfileKey(const ProfileDocument& document, std::string_view section,
@@ -125,7 +137,8 @@ std::optional<std::string> RemoveProfileKey(const ProfileDocument& document, std
     const ProfileDocument::Key* existing = found ? document.FindKey(*found, key) : nullptr;
     if (!existing)
         return std::nullopt;
-    return RemoveLines(document, existing->line, existing->line);
+    Line line = document.LineAt(existing->line);
+    return RemoveLines(document, line, line);
 }
 
 std::optional<std::string> RemoveProfileSection(const ProfileDocument& document, std::string_view section)
@@ -133,12 +146,16 @@ std::optional<std::string> RemoveProfileSection(const ProfileDocument& document,
     const ProfileDocument::Section* found = document.FindSection(section);
     if (!found)
         return std::nullopt;
-    const std::vector<Line>& lines = document.Lines();
     std::span<const ProfileDocument::Key> keys = document.Keys(*found);
-    std::size_t last = keys.empty() ? found->line : keys.back().line;
-    while (last + 1 < lines.size() && document.Text(lines[last + 1]).find_first_not_of(" \t") == std::string_view::npos)
-        ++last;
-    return RemoveLines(document, found->line, last);
+    Line last = document.LineAt(keys.empty() ? found->line : keys.back().line);
+    std::size_t size = document.Content().size();
+    while (last.next < size) {
+        Line following = document.LineAt(last.next);
+        if (document.Text(following).find_first_not_of(" \t") != std::string_view::npos)
+            break;
+        last = following;
+    }
+    return RemoveLines(document, document.LineAt(found->line), last);
 }
 
 } // namespace velmora

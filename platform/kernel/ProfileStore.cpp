@@ -3,9 +3,13 @@
 
 #include "platform/kernel/AtomicFile.h"
 #include "platform/kernel/ProfileEdit.h"
+#include "platform/kernel/ReplaceLock.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <system_error>
@@ -26,27 +30,40 @@ bool IsWritableName(std::string_view section, std::string_view key)
 {
     std::string_view trimmedKey = ProfileDocument::Trim(key);
     return !HasLineBreak(section) && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
-           !trimmedKey.starts_with('[') && !trimmedKey.starts_with(';');
+           !ProfileDocument::Trim(section).empty() && !trimmedKey.empty() && !trimmedKey.starts_with('[') &&
+           !trimmedKey.starts_with(';');
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t sizeHint)
+std::string TooLarge()
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    return "it is larger than " + std::to_string(ProfileStore::MaximumFileSize / (1024 * 1024)) +
+           " MB, the most a profile file may hold";
+}
+
+// The whole file, or why it could not be read. The size is a hint only: the file may grow
+// or shrink while it is read, and one that grows past the limit is not read on.
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t sizeHint, std::string& failure)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = std::strerror(errno);
         return std::nullopt;
-    std::string content;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    std::size_t capacity = sizeHint + 1;
+    }
+    std::string content(std::min<std::size_t>(sizeHint, ProfileStore::MaximumFileSize) + 1, '\0');
+    std::size_t have = 0;
     for (;;) {
-        std::size_t have = content.size();
-        content.resize(have + capacity);
-        in.read(content.data() + have, static_cast<std::streamsize>(capacity));
-        content.resize(have + static_cast<std::size_t>(in.gcount()));
-        if (in.bad())
-            return std::nullopt;
-        if (in.eof())
-            return content;
-        capacity = std::max<std::size_t>(capacity, 64 * 1024);
+        if (have == content.size())
+            content.resize(std::min<std::size_t>(have * 2, ProfileStore::MaximumFileSize + 1));
+        ssize_t count = ::read(fd, content.data() + have, content.size() - have);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0 || have + static_cast<std::size_t>(count) > ProfileStore::MaximumFileSize) {
+            failure = count < 0 ? std::strerror(errno) : count > 0 ? TooLarge() : std::string();
+            ::close(fd);
+            content.resize(have);
+            return failure.empty() ? std::optional(std::move(content)) : std::nullopt;
+        }
+        have += static_cast<std::size_t>(count);
     }
 }
 
@@ -65,6 +82,10 @@ std::optional<ProfileStore::Stamp> ProfileStore::StampOf(const fs::path& file)
 
 std::string ProfileStore::Key(const fs::path& file)
 {
+    // Another spelling of the same absolute path only costs a second entry, which its own
+    // stamp keeps right.
+    if (file.is_absolute())
+        return file.native();
     std::error_code error;
     fs::path absolute = fs::absolute(file, error);
     return (error ? file : absolute).lexically_normal().string();
@@ -73,6 +94,7 @@ std::string ProfileStore::Key(const fs::path& file)
 std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file)
 {
     static const auto absent = std::make_shared<const ProfileDocument>();
+    problem_.reset();
     std::string key = Key(file);
     std::optional<Stamp> stamp = StampOf(file);
     if (!stamp) {
@@ -82,21 +104,36 @@ std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file)
     if (auto kept = entries_.find(key); kept != entries_.end() && kept->second.stamp == *stamp && kept->second.settled)
         return kept->second.document;
 
-    std::optional<std::string> content = ReadWholeFile(file, stamp->size);
+    std::shared_ptr<const ProfileDocument> document = Parse(file, *stamp);
     // A file that changed while it was read is taken as read, but not kept: the next
     // read looks again.
-    std::optional<Stamp> after = StampOf(file);
-    if (!content) {
-        entries_.erase(key);
-        return nullptr;
-    }
-    ++parseCount_;
-    auto document = std::make_shared<const ProfileDocument>(std::move(*content));
-    if (after == stamp)
+    if (document && StampOf(file) == stamp)
         Keep(key, *stamp, document);
     else
         entries_.erase(key);
     return document;
+}
+
+std::shared_ptr<const ProfileDocument> ProfileStore::Parse(const fs::path& file, const Stamp& stamp)
+{
+    std::string failure;
+    if (stamp.size > MaximumFileSize) {
+        problem_ = TooLarge();
+        return nullptr;
+    }
+    try {
+        std::optional<std::string> content = ReadWholeFile(file, stamp.size, failure);
+        if (!content) {
+            problem_ = failure;
+            return nullptr;
+        }
+        ++parseCount_;
+        return std::make_shared<const ProfileDocument>(std::move(*content));
+    } catch (const std::bad_alloc&) {
+        // The memory is given back as the exception leaves; the file is only not read.
+        problem_ = "there is not enough memory to read it";
+        return nullptr;
+    }
 }
 
 bool ProfileStore::Store(const fs::path& file, std::optional<std::string> content)
@@ -168,24 +205,39 @@ std::vector<std::string> ProfileStore::SectionNames(const fs::path& file)
     return names;
 }
 
+// Runs an edit of the file's document under the file's replace lock, from the read to
+// the replacement.
+template <typename Edit>
+bool ProfileStore::EditFile(const fs::path& file, Edit edit)
+{
+    ReplaceLock lock(file);
+    try {
+        std::shared_ptr<const ProfileDocument> document = Load(file);
+        return document && Store(file, edit(*document));
+    } catch (const std::bad_alloc&) {
+        problem_ = "there is not enough memory to edit it";
+        return false;
+    }
+}
+
 bool ProfileStore::Write(const fs::path& file, std::string_view section, std::string_view key, std::string_view value)
 {
+    problem_.reset();
     if (!IsWritableName(section, key) || HasLineBreak(value))
         return false;
-    std::shared_ptr<const ProfileDocument> document = Load(file);
-    return document && Store(file, SetProfileValue(*document, section, key, value));
+    return EditFile(file, [&](const ProfileDocument& document) {
+        return SetProfileValue(document, section, key, value);
+    });
 }
 
 bool ProfileStore::RemoveKey(const fs::path& file, std::string_view section, std::string_view key)
 {
-    std::shared_ptr<const ProfileDocument> document = Load(file);
-    return document && Store(file, RemoveProfileKey(*document, section, key));
+    return EditFile(file, [&](const ProfileDocument& document) { return RemoveProfileKey(document, section, key); });
 }
 
 bool ProfileStore::RemoveSection(const fs::path& file, std::string_view section)
 {
-    std::shared_ptr<const ProfileDocument> document = Load(file);
-    return document && Store(file, RemoveProfileSection(*document, section));
+    return EditFile(file, [&](const ProfileDocument& document) { return RemoveProfileSection(document, section); });
 }
 
 void ProfileStore::Forget()

@@ -7,6 +7,7 @@
 #include "platform/kernel/ProfileDocument.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,6 +25,11 @@ public:
     // without a new stamp: it is read again until its last change is that long past.
     static constexpr std::chrono::nanoseconds DefaultSettleTime = std::chrono::seconds(2);
 
+    // The largest profile file the store reads (Windows 3.1 read 64 KB). A larger file is
+    // taken as unreadable: reads give the default and writes are refused, so it is never
+    // replaced by a part of itself.
+    static constexpr std::uintmax_t MaximumFileSize = 256 * 1024 * 1024;
+
     explicit ProfileStore(std::chrono::nanoseconds settleTime = DefaultSettleTime) : settleTime_(settleTime) {}
 
     // The value of a key as read (blanks and one pair of quotes removed); nullopt when the
@@ -39,12 +45,19 @@ public:
     // Edits, each written atomically; false when the edit is refused or cannot be written,
     // and then the file is as it was. An edit that changes nothing writes nothing and
     // succeeds. A name or value with a CR, LF or NUL in it would forge lines and is
-    // refused, as is a key that could not be read back as written: one with "=" in it or
-    // beginning with "[" or ";".
+    // refused, as is a name that could not be read back as written: an empty one, or a key
+    // with "=" in it or beginning with "[" or ";". Edits of one file by several processes
+    // at once take turns from the read to the replacement, so none is lost.
     bool Write(const std::filesystem::path& file, std::string_view section, std::string_view key,
                std::string_view value);
     bool RemoveKey(const std::filesystem::path& file, std::string_view section, std::string_view key);
     bool RemoveSection(const std::filesystem::path& file, std::string_view section);
+
+    // What kept the last call from reading a file that is there or from making its edit
+    // (the file too large, not readable, not enough memory), in words for the user;
+    // nullopt when nothing did. A refused name and a failure to replace the file are not
+    // among these: the caller reports a write that failed as it must.
+    const std::optional<std::string>& Problem() const { return problem_; }
 
     // Forgets every parsed file; the next read of each parses it afresh.
     void Forget();
@@ -72,7 +85,10 @@ private:
     // folder), nullptr for a file that exists but cannot be read, which must not be
     // overwritten as if it were empty.
     std::shared_ptr<const ProfileDocument> Load(const std::filesystem::path& file);
+    std::shared_ptr<const ProfileDocument> Parse(const std::filesystem::path& file, const Stamp& stamp);
     bool Store(const std::filesystem::path& file, std::optional<std::string> content);
+    template <typename Edit>
+    bool EditFile(const std::filesystem::path& file, Edit edit);
     static std::optional<Stamp> StampOf(const std::filesystem::path& file);
     static std::string Key(const std::filesystem::path& file);
     bool IsSettled(const Stamp& stamp) const;
@@ -81,6 +97,7 @@ private:
     std::chrono::nanoseconds settleTime_;
     std::unordered_map<std::string, Entry> entries_;
     std::size_t parseCount_ = 0;
+    std::optional<std::string> problem_;
 };
 
 } // namespace velmora

@@ -3,10 +3,10 @@
 // WM_CLOSE, whose default destroys the window), Alt+F4 and Alt+Space, and the caption
 // and system-menu clicks.
 #include "platform/gdi/Gdi.h"
-#include "platform/user/Frame.h"
-#include "platform/user/MoveLoop.h"
-#include "platform/user/SystemMenu.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/user/internal/Frame.h"
+#include "platform/user/internal/MoveLoop.h"
+#include "platform/user/internal/SystemMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,12 +17,6 @@ namespace {
 
 constexpr win::LPARAM AltHeld = win::LPARAM{1} << 29;
 
-win::POINT PointOf(win::LPARAM lParam)
-{
-    return {static_cast<std::int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
-            static_cast<std::int16_t>(win::HIWORD(static_cast<win::DWORD>(lParam)))};
-}
-
 Window* TopLevel(WindowSystem& system, Window* window)
 {
     return system.Stack().TopLevelOf(window);
@@ -30,20 +24,20 @@ Window* TopLevel(WindowSystem& system, Window* window)
 
 void PaintFrame(WindowSystem& system, Window* window, bool captionOnly)
 {
-    Compositor& painter = system.Painter();
-    win::HDC dc = painter.GetDC(window, true);
+    Compositor& compositor = system.TheCompositor();
+    win::HDC dc = compositor.GetDC(window, true);
     if (dc == win::HDC{})
         return;
     if (captionOnly)
         Frame::PaintCaption(*window, dc);
     else
         Frame::Paint(*window, dc);
-    painter.ReleaseDC(dc);
+    compositor.ReleaseDC(dc);
     if (captionOnly) {
         win::RECT bar = Frame::CaptionBar(Frame::LayoutOf(*window), window->rect);
         win::RECT screen = system.Stack().ScreenRect(window);
         win::OffsetRect(&bar, screen.left, screen.top);
-        painter.NoteDrawnBeneath(window, Region(bar));
+        compositor.NoteDrawnBeneath(window, Region(bar));
     }
 }
 
@@ -134,7 +128,7 @@ win::LRESULT SystemCommand(WindowSystem& system, Window* window, win::WPARAM com
     }
     case win::SC_MOVE: {
         bool byMouse = (command & 0x000F) == win::HTCAPTION;
-        MoveLoop(system, window).Run(byMouse, byMouse ? PointOf(lParam) : system.Input().Cursor());
+        MoveLoop(system, window).Run(byMouse, byMouse ? win::MAKEPOINT(lParam) : system.Input().Cursor());
         return 0;
     }
     default:
@@ -189,7 +183,7 @@ std::optional<win::LRESULT> FrameDefault(WindowSystem& system, Window* window, w
             *rect = Frame::ClientRect(Frame::LayoutOf(*window), *rect);
         return 0;
     case win::WM_NCHITTEST: {
-        win::POINT point = PointOf(lParam);
+        win::POINT point = win::MAKEPOINT(lParam);
         win::RECT screen = system.Stack().ScreenRect(window);
         return Frame::HitTest(*window, {point.x - screen.left, point.y - screen.top});
     }
@@ -264,8 +258,8 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
         return EraseBackground(system, window, static_cast<win::HDC>(wParam));
     case win::WM_PAINT: {
         win::PAINTSTRUCT paint;
-        system.Painter().BeginPaint(window, paint);
-        system.Painter().EndPaint(window, paint);
+        system.TheCompositor().BeginPaint(window, paint);
+        system.TheCompositor().EndPaint(window, paint);
         return 0;
     }
     case win::WM_SETTEXT:

@@ -1,17 +1,15 @@
 // The Windows functions on focus, activation, capture, the keyboard, the pointer and the
 // caret.
 #include "platform/kernel/Task.h"
-#include "platform/user/KeyboardLayout.h"
-#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 #include <algorithm>
 
 namespace win {
 namespace {
 
-using current::Find;
-using current::System;
+using velmora::WindowSystem;
 
 HWND HandleOf(const velmora::Window* window)
 {
@@ -27,12 +25,12 @@ std::int16_t KeyStateWord(BYTE state, bool toggle)
 
 HWND SetFocus(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return HWND{};
     velmora::Window* window = nullptr;
     if (hwnd != HWND{}) {
-        window = Find(hwnd);
+        window = WindowSystem::FindCurrent(hwnd);
         if (!window)
             return HWND{};
     }
@@ -41,14 +39,14 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? HandleOf(system->Manager().Focus()) : HWND{};
 }
 
 HWND SetActiveWindow(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
-    velmora::Window* window = Find(hwnd);
+    WindowSystem* system = WindowSystem::Current();
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!system || !window || window == system->Stack().Desktop())
         return HWND{};
     HWND previous = HandleOf(system->Manager().Active());
@@ -58,14 +56,14 @@ HWND SetActiveWindow(HWND hwnd)
 
 HWND GetActiveWindow()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? HandleOf(system->Manager().Active()) : HWND{};
 }
 
 HWND SetCapture(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
-    velmora::Window* window = Find(hwnd);
+    WindowSystem* system = WindowSystem::Current();
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!system || !window)
         return HWND{};
     return HandleOf(system->Manager().SetCapture(window));
@@ -73,38 +71,38 @@ HWND SetCapture(HWND hwnd)
 
 void ReleaseCapture()
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->Manager().ReleaseCapture();
 }
 
 HWND GetCapture()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? HandleOf(system->Manager().Capture()) : HWND{};
 }
 
 std::int16_t GetKeyState(int virtualKey)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? KeyStateWord(system->Input().Keys()[static_cast<std::size_t>(virtualKey & 0xFF)], true) : 0;
 }
 
 std::int16_t GetAsyncKeyState(int virtualKey)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? KeyStateWord(system->Input().AsyncKeys()[static_cast<std::size_t>(virtualKey & 0xFF)], false) : 0;
 }
 
 void GetKeyboardState(BYTE* keyStates)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (system && keyStates)
         std::copy(system->Input().Keys().begin(), system->Input().Keys().end(), keyStates);
 }
 
 void SetKeyboardState(const BYTE* keyStates)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (system && keyStates)
         std::copy(keyStates, keyStates + 256, system->Input().Keys().begin());
 }
@@ -148,76 +146,76 @@ UINT MapVirtualKey(UINT code, UINT mapType)
 
 void GetCursorPos(POINT* point)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (point)
         *point = system ? system->Input().Cursor() : POINT{};
 }
 
 void SetCursorPos(int x, int y)
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->InjectMouseMove(x, y);
 }
 
 UINT GetDoubleClickTime()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->Parameters().DoubleClickTime() : velmora::SystemParameters::DefaultDoubleClickTime;
 }
 
 void SetDoubleClickTime(UINT milliseconds)
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->Parameters().SetDoubleClickTime(milliseconds);
 }
 
 void CreateCaret(HWND hwnd, HBITMAP, int width, int height)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (window)
-        System()->GetCaret().Create(window, width, height);
+        WindowSystem::Current()->GetCaret().Create(window, width, height);
 }
 
 void DestroyCaret()
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->GetCaret().Destroy();
 }
 
 void ShowCaret(HWND hwnd)
 {
-    if (velmora::Window* window = Find(hwnd))
-        System()->GetCaret().Show(window);
+    if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
+        WindowSystem::Current()->GetCaret().Show(window);
 }
 
 void HideCaret(HWND hwnd)
 {
-    if (velmora::Window* window = Find(hwnd))
-        System()->GetCaret().Hide(window);
+    if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
+        WindowSystem::Current()->GetCaret().Hide(window);
 }
 
 void SetCaretPos(int x, int y)
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->GetCaret().SetPosition({x, y});
 }
 
 void GetCaretPos(POINT* point)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (point)
         *point = system ? system->GetCaret().Position() : POINT{};
 }
 
 void SetCaretBlinkTime(UINT milliseconds)
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->GetCaret().SetBlinkTime(milliseconds);
 }
 
 UINT GetCaretBlinkTime()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->GetCaret().BlinkTime() : velmora::Caret::DefaultBlinkTime;
 }
 

@@ -1,8 +1,7 @@
 // The Windows functions on messages, hooks and timers.
 #include "platform/kernel/Task.h"
-#include "platform/user/KeyboardLayout.h"
-#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +11,7 @@
 namespace win {
 namespace {
 
-using current::System;
+using velmora::WindowSystem;
 
 // Names of registered messages, matched without regard to case; numbers from 0xC000 up.
 std::map<std::string, UINT>& RegisteredMessages()
@@ -25,25 +24,25 @@ std::map<std::string, UINT>& RegisteredMessages()
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->Messages().Send(hwnd, message, wParam, lParam) : 0;
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && system->Messages().Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && system->Messages().PostToTask(task, HWND{}, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 BOOL GetMessage(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     MSG local;
     MSG& target = message ? *message : local;
     if (!system) {
@@ -55,7 +54,7 @@ BOOL GetMessage(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax)
 
 BOOL PeekMessage(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     MSG local;
     MSG& target = message ? *message : local;
     return system && system->Pump().Peek(target, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
@@ -64,13 +63,13 @@ BOOL PeekMessage(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax, UINT r
 
 void WaitMessage()
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->Pump().WaitForMessage();
 }
 
 BOOL TranslateMessage(const MSG* message)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || !message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
     const auto& keys = system->Input().Keys();
@@ -88,25 +87,25 @@ BOOL TranslateMessage(const MSG* message)
 
 LRESULT DispatchMessage(const MSG* message)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && message ? system->Messages().Dispatch(*message) : 0;
 }
 
 void PostQuitMessage(int exitCode)
 {
-    if (velmora::WindowSystem* system = System())
+    if (WindowSystem* system = WindowSystem::Current())
         system->QueueOf(GetCurrentTask()).PostQuit(exitCode);
 }
 
 BOOL InSendMessage()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && system->Messages().InSendFromOtherTask() ? TRUE : FALSE;
 }
 
 DWORD GetMessagePos()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return 0;
     POINT point = system->QueueOf(GetCurrentTask()).lastRetrieved.pt;
@@ -115,13 +114,13 @@ DWORD GetMessagePos()
 
 LONG GetMessageTime()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? static_cast<LONG>(system->QueueOf(GetCurrentTask()).lastRetrieved.time) : 0;
 }
 
 BOOL GetInputState()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && !system->Input().IsEmpty() ? TRUE : FALSE;
 }
 
@@ -142,7 +141,7 @@ UINT RegisterWindowMessage(const char* name)
 
 HHOOK SetWindowsHookEx(int hookType, HOOKPROC procedure, HINSTANCE instance, HTASK task)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || (task != HTASK{} && !IsTask(task)))
         return HHOOK{};
     return system->Hooks().Install(hookType, procedure, instance, task);
@@ -150,19 +149,19 @@ HHOOK SetWindowsHookEx(int hookType, HOOKPROC procedure, HINSTANCE instance, HTA
 
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && system->Hooks().Remove(hook) ? TRUE : FALSE;
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->Hooks().CallNext(hook, code, wParam, lParam) : 0;
 }
 
 UINT SetTimer(HWND hwnd, UINT idEvent, UINT elapse, TIMERPROC procedure)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return 0;
     HTASK task = GetCurrentTask();
@@ -179,7 +178,7 @@ UINT SetTimer(HWND hwnd, UINT idEvent, UINT elapse, TIMERPROC procedure)
 
 BOOL KillTimer(HWND hwnd, UINT idEvent)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && system->Timers().Kill(hwnd, idEvent) ? TRUE : FALSE;
 }
 

@@ -2,14 +2,12 @@
 // repainting. A null window means the whole screen (GetDC) or every window (InvalidateRect).
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
-#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 namespace win {
 namespace {
 
-using current::Find;
-using current::System;
+using velmora::WindowSystem;
 
 velmora::Region ClientArea(const velmora::Window* window, const RECT* rect)
 {
@@ -31,15 +29,15 @@ velmora::Region ClientArea(const velmora::Window* window, HRGN region)
     return area;
 }
 
-void PaintNow(velmora::WindowSystem& system, velmora::Window* window, bool withChildren)
+void PaintNow(WindowSystem& system, velmora::Window* window, bool withChildren)
 {
     velmora::WindowUse use(system.Stack(), window);
     if (window->NeedsPaint() && system.Stack().IsVisible(window)) {
-        system.Painter().StartPaintMessage(window);
+        system.TheCompositor().StartPaintMessage(window);
         system.Messages().Send(window, WM_PAINT, 0, 0);
         if (window->freed)
             return;
-        system.Painter().FinishPaintMessage(window);
+        system.TheCompositor().FinishPaintMessage(window);
     }
     if (!withChildren)
         return;
@@ -51,13 +49,13 @@ void PaintNow(velmora::WindowSystem& system, velmora::Window* window, bool withC
             PaintNow(system, child, true);
 }
 
-void InvalidateEverything(velmora::WindowSystem& system, bool erase)
+void InvalidateEverything(WindowSystem& system, bool erase)
 {
-    velmora::Compositor& painter = system.Painter();
-    painter.InvalidateClient(system.Stack().Desktop(), erase);
+    velmora::Compositor& compositor = system.TheCompositor();
+    compositor.InvalidateClient(system.Stack().Desktop(), erase);
     system.Stack().ForEachWindow([&](velmora::Window* window) {
-        painter.InvalidateClient(window, erase);
-        painter.InvalidateFrame(window);
+        compositor.InvalidateClient(window, erase);
+        compositor.InvalidateFrame(window);
     });
 }
 
@@ -65,17 +63,19 @@ void InvalidateEverything(velmora::WindowSystem& system, bool erase)
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !paint)
         return HDC{};
-    return System()->Painter().BeginPaint(window, *paint);
+    return WindowSystem::Current()->TheCompositor().BeginPaint(window, *paint);
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
 {
-    velmora::Window* window = Find(hwnd);
-    if (paint && System())
-        System()->Painter().EndPaint(window ? window : System()->Stack().Desktop(), *paint);
+    WindowSystem* system = WindowSystem::Current();
+    if (!paint || !system)
+        return;
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    system->TheCompositor().EndPaint(window ? window : system->Stack().Desktop(), *paint);
 }
 
 namespace {
@@ -84,13 +84,13 @@ namespace {
 // screen either way.
 HDC WindowDC(HWND hwnd, bool wholeWindow)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return HDC{};
     if (hwnd == HWND{})
-        return system->Painter().GetScreenDC();
-    velmora::Window* window = Find(hwnd);
-    return window ? system->Painter().GetDC(window, wholeWindow) : HDC{};
+        return system->TheCompositor().GetScreenDC();
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    return window ? system->TheCompositor().GetDC(window, wholeWindow) : HDC{};
 }
 
 } // namespace
@@ -101,58 +101,58 @@ HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, true); }
 
 int ReleaseDC(HWND, HDC dc)
 {
-    velmora::WindowSystem* system = System();
-    return system && system->Painter().ReleaseDC(dc) ? 1 : 0;
+    WindowSystem* system = WindowSystem::Current();
+    return system && system->TheCompositor().ReleaseDC(dc) ? 1 : 0;
 }
 
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return;
     if (hwnd == HWND{}) {
         InvalidateEverything(*system, erase != FALSE);
         return;
     }
-    if (velmora::Window* window = Find(hwnd))
-        system->Painter().Invalidate(window, ClientArea(window, rect), erase != FALSE);
+    if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
+        system->TheCompositor().Invalidate(window, ClientArea(window, rect), erase != FALSE);
 }
 
 void ValidateRect(HWND hwnd, const RECT* rect)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window)
         return;
     velmora::Region area = ClientArea(window, rect);
-    System()->Painter().Validate(window, &area);
+    WindowSystem::Current()->TheCompositor().Validate(window, &area);
 }
 
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window) {
         InvalidateRect(hwnd, nullptr, erase);
         return;
     }
-    System()->Painter().Invalidate(window, ClientArea(window, region), erase != FALSE);
+    WindowSystem::Current()->TheCompositor().Invalidate(window, ClientArea(window, region), erase != FALSE);
 }
 
 void ValidateRgn(HWND hwnd, HRGN region)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window)
         return;
     velmora::Region area = ClientArea(window, region);
-    System()->Painter().Validate(window, &area);
+    WindowSystem::Current()->TheCompositor().Validate(window, &area);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window)
         return FALSE;
     if (erase && window->eraseNeeded && !window->updateRegion.IsEmpty())
-        System()->Painter().PaintFrameAndBackgroundNow(window);
+        WindowSystem::Current()->TheCompositor().PaintFrameAndBackgroundNow(window);
     if (rect)
         *rect = window->updateRegion.Bounds();
     return window->updateRegion.IsEmpty() ? FALSE : TRUE;
@@ -160,18 +160,18 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
 
 void UpdateWindow(HWND hwnd)
 {
-    if (velmora::Window* window = Find(hwnd))
-        PaintNow(*System(), window, true);
+    if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
+        PaintNow(*WindowSystem::Current(), window, true);
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
 {
-    velmora::WindowSystem* system = System();
-    velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : Find(hwnd);
+    WindowSystem* system = WindowSystem::Current();
+    velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : WindowSystem::FindCurrent(hwnd);
     if (!window)
         return FALSE;
     velmora::Region area = rect ? ClientArea(window, rect) : ClientArea(window, region);
-    velmora::Compositor& painter = system->Painter();
+    velmora::Compositor& compositor = system->TheCompositor();
     auto forEach = [&](auto&& act) {
         act(window, area);
         if (flags & RDW_ALLCHILDREN)
@@ -180,14 +180,14 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
     };
     if (flags & RDW_INVALIDATE)
         forEach([&](velmora::Window* target, const velmora::Region& part) {
-            painter.Invalidate(target, part, (flags & RDW_ERASE) != 0);
+            compositor.Invalidate(target, part, (flags & RDW_ERASE) != 0);
             if (flags & RDW_FRAME)
-                painter.InvalidateFrame(target);
+                compositor.InvalidateFrame(target);
         });
     if (flags & RDW_VALIDATE)
-        forEach([&](velmora::Window* target, const velmora::Region& part) { painter.Validate(target, &part); });
+        forEach([&](velmora::Window* target, const velmora::Region& part) { compositor.Validate(target, &part); });
     if (flags & RDW_ERASENOW)
-        painter.PaintFrameAndBackgroundNow(window);
+        compositor.PaintFrameAndBackgroundNow(window);
     if (flags & RDW_UPDATENOW)
         PaintNow(*system, window, (flags & RDW_ALLCHILDREN) != 0);
     return TRUE;

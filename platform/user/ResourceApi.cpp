@@ -2,8 +2,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/user/Cursors.h"
-#include "platform/user/IconTable.h"
 #include "platform/user/WinUser.h"
+#include "platform/user/internal/IconTable.h"
 
 #include <array>
 #include <cstdint>

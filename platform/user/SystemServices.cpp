@@ -1,6 +1,5 @@
 // The Windows system services: metrics, parameters, ending the session, the beep.
 #include "platform/kernel/Task.h"
-#include "platform/user/CurrentSystem.h"
 #include "platform/user/WindowSystem.h"
 
 #include <array>
@@ -8,7 +7,7 @@
 namespace win {
 namespace {
 
-using current::System;
+using velmora::WindowSystem;
 
 // Windows 3.1 on a VGA screen; the screen size is the session's.
 int FixedMetric(int index)
@@ -43,9 +42,9 @@ int FixedMetric(int index)
 
 int GetSystemMetrics(int index)
 {
-    velmora::WindowSystem* system = System();
-    int width = system ? system->Stack().Width() : velmora::WindowSystem::DefaultScreenWidth;
-    int height = system ? system->Stack().Height() : velmora::WindowSystem::DefaultScreenHeight;
+    WindowSystem* system = WindowSystem::Current();
+    int width = system ? system->Stack().Width() : WindowSystem::DefaultScreenWidth;
+    int height = system ? system->Stack().Height() : WindowSystem::DefaultScreenHeight;
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
@@ -61,7 +60,7 @@ int GetSystemMetrics(int index)
 
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return FALSE;
     velmora::SystemParameters& parameters = system->Parameters();
@@ -95,7 +94,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
 
 BOOL ExitWindows(DWORD returnCode, UINT)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return FALSE;
     std::vector<HWND> asked;
@@ -124,7 +123,7 @@ BOOL ExitWindows(DWORD returnCode, UINT)
 
 void MessageBeep(UINT type)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (system && system->Parameters().Beep())
         system->GetDisplay().Beep(type);
 }

@@ -10,6 +10,7 @@
 #include "platform/user/WindowStyles.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace win {
 
@@ -41,6 +42,14 @@ struct MSG {
     DWORD time = 0;
     POINT pt{};
 };
+
+// The point packed into the lParam of a mouse message: x in the low word, y in the
+// high word, both signed.
+constexpr POINT MAKEPOINT(LPARAM lParam)
+{
+    return {static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+}
 
 struct WNDCLASS {
     UINT style = 0;
@@ -416,3 +425,11 @@ BOOL ExitWindows(DWORD returnCode, UINT reserved);
 void MessageBeep(UINT type);
 
 } // namespace win
+
+namespace velmora {
+
+// Names an icon as a module's resource, for LoadIcon(instance, name). A Windows library
+// carries its resources in its file; a library here makes them when it loads.
+void AddIconResource(win::HINSTANCE instance, std::string_view name, win::HICON icon);
+
+} // namespace velmora

@@ -1,17 +1,15 @@
 // The Windows functions on classes and windows. Each answers as Windows does for a
 // handle that is not (or no longer) a window: 0, FALSE or the null handle.
-#include "platform/user/CurrentSystem.h"
+#include "platform/kernel/AnsiCase.h"
 #include "platform/user/WindowSystem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace win {
 namespace {
 
-using current::Find;
-using current::System;
+using velmora::WindowSystem;
 
 int CopyText(const std::string& text, char* buffer, int bufferSize)
 {
@@ -32,7 +30,7 @@ HWND HandleOf(const velmora::Window* window)
 
 ATOM RegisterClass(const WNDCLASS* windowClass)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || !windowClass)
         return 0;
     velmora::WindowClass* registered = system->Classes().Register(*windowClass);
@@ -41,13 +39,13 @@ ATOM RegisterClass(const WNDCLASS* windowClass)
 
 BOOL UnregisterClass(const char* className, HINSTANCE instance)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system && className && system->Classes().Unregister(className, instance) ? TRUE : FALSE;
 }
 
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowClass)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     velmora::WindowClass* found = system && className ? system->Classes().Find(className, instance) : nullptr;
     if (!found || !windowClass)
         return FALSE;
@@ -66,7 +64,7 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowCla
 
 int GetClassName(HWND hwnd, char* buffer, int bufferSize)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     return window && window->windowClass ? CopyText(window->windowClass->name, buffer, bufferSize) : 0;
 }
 
@@ -79,7 +77,7 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->Lifecycle().Create(exStyle, className, windowName, style, x, y, width, height, parent,
                                                menuOrId, instance, param)
                   : HWND{};
@@ -87,25 +85,25 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    velmora::Window* window = Find(hwnd);
-    return window && System()->Lifecycle().Destroy(window) ? TRUE : FALSE;
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    return window && WindowSystem::Current()->Lifecycle().Destroy(window) ? TRUE : FALSE;
 }
 
 BOOL IsWindow(HWND hwnd)
 {
-    return Find(hwnd) ? TRUE : FALSE;
+    return WindowSystem::FindCurrent(hwnd) ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
-    velmora::Window* window = Find(hwnd);
-    return window && System()->Placement().Show(window, command) ? TRUE : FALSE;
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    return window && WindowSystem::Current()->Placement().Show(window, command) ? TRUE : FALSE;
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
-    velmora::Window* window = Find(hwnd);
-    return window && System()->Placement().SetPosition(window, insertAfter, x, y, width, height, flags) ? TRUE : FALSE;
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    return window && WindowSystem::Current()->Placement().SetPosition(window, insertAfter, x, y, width, height, flags) ? TRUE : FALSE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
@@ -121,10 +119,10 @@ BOOL BringWindowToTop(HWND hwnd)
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window)
         return FALSE;
-    velmora::WindowSystem& system = *System();
+    WindowSystem& system = *WindowSystem::Current();
     velmora::WindowUse use(system.Stack(), window);
     bool wasDisabled = (window->style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
@@ -143,14 +141,14 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    velmora::Window* window = Find(hwnd);
-    return window && System()->Stack().IsVisible(window) ? TRUE : FALSE;
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    return window && WindowSystem::Current()->Stack().IsVisible(window) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND)
@@ -165,8 +163,8 @@ BOOL IsZoomed(HWND)
 
 HWND GetParent(HWND hwnd)
 {
-    velmora::Window* window = Find(hwnd);
-    if (!window || window == System()->Stack().Desktop())
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
+    if (!window || window == WindowSystem::Current()->Stack().Desktop())
         return HWND{};
     // As on Windows, a top-level window's "parent" is its owner.
     return window->IsChild() ? HandleOf(window->parent) : window->owner;
@@ -174,11 +172,11 @@ HWND GetParent(HWND hwnd)
 
 HWND SetParent(HWND child, HWND newParent)
 {
-    velmora::Window* window = Find(child);
-    velmora::WindowSystem* system = System();
+    velmora::Window* window = WindowSystem::FindCurrent(child);
+    WindowSystem* system = WindowSystem::Current();
     if (!window || window == system->Stack().Desktop())
         return HWND{};
-    velmora::Window* parent = newParent == HWND{} ? system->Stack().Desktop() : Find(newParent);
+    velmora::Window* parent = newParent == HWND{} ? system->Stack().Desktop() : WindowSystem::FindCurrent(newParent);
     if (!parent || parent == window || system->Stack().IsDescendant(window, parent))
         return HWND{};
     HWND previous = HandleOf(window->parent);
@@ -193,8 +191,8 @@ HWND SetParent(HWND child, HWND newParent)
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
-    velmora::Window* ancestor = Find(parent);
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* ancestor = WindowSystem::FindCurrent(parent);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!ancestor || !window)
         return FALSE;
     for (velmora::Window* step = window; step && step->IsChild(); step = step->parent)
@@ -205,7 +203,7 @@ BOOL IsChild(HWND parent, HWND hwnd)
 
 HWND GetWindow(HWND hwnd, UINT relation)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window)
         return HWND{};
     if (relation == GW_OWNER)
@@ -232,8 +230,8 @@ HWND GetWindow(HWND hwnd, UINT relation)
 
 HWND GetTopWindow(HWND hwnd)
 {
-    velmora::WindowSystem* system = System();
-    velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : Find(hwnd);
+    WindowSystem* system = WindowSystem::Current();
+    velmora::Window* window = hwnd == HWND{} && system ? system->Stack().Desktop() : WindowSystem::FindCurrent(hwnd);
     return window && !window->children.empty() ? window->children.front()->handle : HWND{};
 }
 
@@ -244,27 +242,27 @@ HWND GetNextWindow(HWND hwnd, UINT relation)
 
 HWND GetDesktopWindow()
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? system->Stack().Desktop()->handle : HWND{};
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || !callback)
         return FALSE;
     std::vector<HWND> handles;
     for (velmora::Window* window : system->Stack().TopLevelWindows())
         handles.push_back(window->handle);
     for (HWND handle : handles)
-        if (Find(handle) && !callback(handle, lParam))
+        if (WindowSystem::FindCurrent(handle) && !callback(handle, lParam))
             return FALSE;
     return TRUE;
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)
 {
-    velmora::Window* window = Find(parent);
+    velmora::Window* window = WindowSystem::FindCurrent(parent);
     if (!window || !callback)
         return FALSE;
     // Every descendant, each followed by its own children, as Windows enumerates them.
@@ -277,14 +275,14 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)
         pending.insert(pending.end(), next->children.rbegin(), next->children.rend());
     }
     for (HWND handle : handles)
-        if (Find(handle) && !callback(handle, lParam))
+        if (WindowSystem::FindCurrent(handle) && !callback(handle, lParam))
             return FALSE;
     return TRUE;
 }
 
 BOOL EnumTaskWindows(HTASK task, WNDENUMPROC callback, LPARAM lParam)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || !callback)
         return FALSE;
     std::vector<HWND> handles;
@@ -292,14 +290,14 @@ BOOL EnumTaskWindows(HTASK task, WNDENUMPROC callback, LPARAM lParam)
         if (window->task == task)
             handles.push_back(window->handle);
     for (HWND handle : handles)
-        if (Find(handle) && !callback(handle, lParam))
+        if (WindowSystem::FindCurrent(handle) && !callback(handle, lParam))
             return FALSE;
     return TRUE;
 }
 
 HWND FindWindow(const char* className, const char* windowName)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system)
         return HWND{};
     auto sameClass = [&](const velmora::Window* window) {
@@ -307,11 +305,7 @@ HWND FindWindow(const char* className, const char* windowName)
             return true;
         if (!window->windowClass)
             return false;
-        const std::string& name = window->windowClass->name;
-        return name.size() == std::strlen(className) &&
-               std::equal(name.begin(), name.end(), className, [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
+        return velmora::EqualsIgnoringAsciiCase(window->windowClass->name, className);
     };
     for (velmora::Window* window : system->Stack().TopLevelWindows())
         if (sameClass(window) && (!windowName || window->text == windowName))
@@ -321,13 +315,13 @@ HWND FindWindow(const char* className, const char* windowName)
 
 HTASK GetWindowTask(HWND hwnd)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     return window ? window->task : HTASK{};
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int bufferSize)
 {
-    if (!buffer || bufferSize <= 0 || !Find(hwnd))
+    if (!buffer || bufferSize <= 0 || !WindowSystem::FindCurrent(hwnd))
         return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(bufferSize, 0xFFFF)),
                                         reinterpret_cast<LPARAM>(buffer)));
@@ -335,26 +329,26 @@ int GetWindowText(HWND hwnd, char* buffer, int bufferSize)
 
 int GetWindowTextLength(HWND hwnd)
 {
-    return Find(hwnd) ? static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
+    return WindowSystem::FindCurrent(hwnd) ? static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }
 
 BOOL SetWindowText(HWND hwnd, const char* text)
 {
-    return Find(hwnd) && SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+    return WindowSystem::FindCurrent(hwnd) && SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !rect)
         return FALSE;
-    *rect = System()->Stack().ScreenRect(window);
+    *rect = WindowSystem::Current()->Stack().ScreenRect(window);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !rect)
         return FALSE;
     *rect = {0, 0, window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top};
@@ -363,10 +357,10 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !point)
         return FALSE;
-    POINT origin = System()->Stack().ClientOrigin(window);
+    POINT origin = WindowSystem::Current()->Stack().ClientOrigin(window);
     point->x += origin.x;
     point->y += origin.y;
     return TRUE;
@@ -374,10 +368,10 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
-    velmora::Window* window = Find(hwnd);
+    velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !point)
         return FALSE;
-    POINT origin = System()->Stack().ClientOrigin(window);
+    POINT origin = WindowSystem::Current()->Stack().ClientOrigin(window);
     point->x -= origin.x;
     point->y -= origin.y;
     return TRUE;
@@ -385,11 +379,11 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
 
 void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     if (!system || !points)
         return;
-    velmora::Window* source = from == HWND{} ? system->Stack().Desktop() : Find(from);
-    velmora::Window* target = to == HWND{} ? system->Stack().Desktop() : Find(to);
+    velmora::Window* source = from == HWND{} ? system->Stack().Desktop() : WindowSystem::FindCurrent(from);
+    velmora::Window* target = to == HWND{} ? system->Stack().Desktop() : WindowSystem::FindCurrent(to);
     if (!source || !target)
         return;
     POINT sourceOrigin = system->Stack().ClientOrigin(source);
@@ -402,13 +396,13 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 HWND WindowFromPoint(POINT point)
 {
-    velmora::WindowSystem* system = System();
+    WindowSystem* system = WindowSystem::Current();
     return system ? HandleOf(system->Manager().HitTest(point).first) : HWND{};
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point)
 {
-    velmora::Window* window = Find(parent);
+    velmora::Window* window = WindowSystem::FindCurrent(parent);
     if (!window)
         return HWND{};
     RECT client{0, 0, window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top};

@@ -2,7 +2,7 @@
 #include "platform/user/WindowSystem.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/SystemMenu.h"
+#include "platform/user/internal/SystemMenu.h"
 
 #include <algorithm>
 #include <stdexcept>

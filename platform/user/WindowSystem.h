@@ -2,6 +2,8 @@
 // hooks, focus and activation, painting. The host makes one when a session starts, with
 // the display it runs on, and destroys it when the session ends; the Windows functions
 // of WinUser.h act on the one that exists (and fail harmlessly when there is none).
+// This header is the door for the host and the displays, and it opens onto the pieces in
+// internal/; programs, the toolkit among them, use WinUser.h alone.
 //
 // What a display uses (see Display.h for how input and time flow):
 //   InjectMouseMove, InjectMouseButton, InjectKey, InjectCharacter  input, in screen pixels
@@ -12,22 +14,22 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/kernel/Clock.h"
-#include "platform/user/ClassRegistry.h"
-#include "platform/user/Compositor.h"
-#include "platform/user/Caret.h"
 #include "platform/user/Display.h"
-#include "platform/user/HookChain.h"
-#include "platform/user/InputQueue.h"
-#include "platform/user/MessagePump.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Messenger.h"
 #include "platform/user/SessionEnding.h"
-#include "platform/user/SystemParameters.h"
-#include "platform/user/TimerList.h"
-#include "platform/user/WindowLifecycle.h"
-#include "platform/user/WindowManager.h"
-#include "platform/user/WindowPlacement.h"
-#include "platform/user/WindowStack.h"
+#include "platform/user/internal/Caret.h"
+#include "platform/user/internal/ClassRegistry.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/HookChain.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/MessagePump.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/SystemParameters.h"
+#include "platform/user/internal/TimerList.h"
+#include "platform/user/internal/WindowLifecycle.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowPlacement.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <map>
 #include <optional>
@@ -50,6 +52,8 @@ public:
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
+    // The window system in force, or null: every Windows function then answers as for
+    // a bad handle. This is the one way to reach the running system.
     static WindowSystem* Current();
     // The record behind a handle in the running window system; null without one.
     static Window* FindCurrent(win::HWND hwnd);
@@ -83,7 +87,7 @@ public:
     Messenger& Messages() { return messenger_; }
     MessagePump& Pump() { return pump_; }
     WindowManager& Manager() { return manager_; }
-    Compositor& Painter() { return compositor_; }
+    Compositor& TheCompositor() { return compositor_; }
     WindowPlacement& Placement() { return placement_; }
     WindowLifecycle& Lifecycle() { return lifecycle_; }
     SystemParameters& Parameters() { return parameters_; }
@@ -124,8 +128,5 @@ private:
     std::vector<ColorBrush> colorBrushes_;
     std::optional<SessionEnding::Kind> endRequested_;
 };
-
-// The window system in force, or null; the Windows functions use it.
-inline WindowSystem* CurrentWindowSystem() { return WindowSystem::Current(); }
 
 } // namespace velmora

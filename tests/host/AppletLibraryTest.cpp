@@ -4,7 +4,7 @@
 
 #include "platform/kernel/Module.h"
 
-#include "tests/host/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

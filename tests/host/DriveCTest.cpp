@@ -2,7 +2,7 @@
 #include "host/DriveC.h"
 #include "host/InstallLayout.h"
 
-#include "tests/host/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // each kind of bad option.
 #include "host/HostOptions.h"
 
-#include "tests/host/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/WinUser.h"
 
-#include "tests/host/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,8 +5,8 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Png.h"
 
-#include "tests/host/RunCommand.h"
-#include "tests/host/TestFolder.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "settings/HelpColor.h"
 
 #include "settings/EConvertError.h"
-#include "tests/settings/TemplateDrive.h"
+#include "tests/support/TemplateDrive.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // "velmora profile get|set" end to end: the real program on real files, its output and its
 // exit status.
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <fcntl.h>

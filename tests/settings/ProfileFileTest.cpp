@@ -4,7 +4,7 @@
 
 #include "settings/ProfileFiles.h"
 #include "settings/ProfileWriteError.h"
-#include "tests/settings/TemplateDrive.h"
+#include "tests/support/TemplateDrive.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <gtest/gtest.h>

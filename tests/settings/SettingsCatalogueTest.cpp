@@ -6,7 +6,7 @@
 #include "platform/kernel/AnsiCase.h"
 #include "platform/kernel/ProfileStore.h"
 #include "settings/HelpColor.h"
-#include "tests/settings/TemplateDrive.h"
+#include "tests/support/TemplateDrive.h"
 
 #include <gtest/gtest.h>
 #include <map>

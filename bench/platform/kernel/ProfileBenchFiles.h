@@ -3,6 +3,8 @@
 // same [windows] section at its start and a [Velmora] section at its end.
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,36 +35,6 @@ inline std::string WinIniOfSize(std::size_t size)
     return content + "\r\n[Velmora]\r\nLast=1\r\n";
 }
 
-// A fresh folder under /tmp holding a file, removed with the object.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        char pattern[] = "/tmp/velmora-bench-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("cannot create a folder for the benchmark");
-        path_ = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& content) const
-    {
-        std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using BenchFolder = support::TemporaryFolder;
 
 } // namespace velmora::bench

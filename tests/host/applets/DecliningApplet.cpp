@@ -1,6 +1,6 @@
 // A test applet library whose CPL_INIT answers 0: the host must skip it, yet still let it
 // run its exit procedure before unloading it.
-#include "platform/kernel/Cpl.h"
+#include "applet/Cpl.h"
 #include "tests/host/applets/AppletLog.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // R asks for a restart of Windows from inside the modal loop, B beeps. Every step goes
 // to the call log. Its icon, made when the library loads, is magenta with a transparent
 // 4 x 4 corner at the top left.
-#include "platform/kernel/Cpl.h"
+#include "applet/Cpl.h"
 #include "platform/user/WinUser.h"
 #include "tests/host/applets/AppletLog.h"
 

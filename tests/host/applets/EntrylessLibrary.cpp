@@ -1,5 +1,5 @@
 // A test library that has an exit procedure but no CPLAPPLET: not an applet library.
-#include "platform/kernel/Cpl.h"
+#include "applet/Cpl.h"
 #include "tests/host/applets/AppletLog.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // A test applet library with two applets that records every call it gets and describes
 // its applets with distinct values in every field, written byte by byte at the record's
 // offsets, so that a host reading a field at the wrong place is caught.
-#include "platform/kernel/Cpl.h"
+#include "applet/Cpl.h"
 #include "platform/kernel/Module.h"
 #include "tests/host/applets/AppletLog.h"
 

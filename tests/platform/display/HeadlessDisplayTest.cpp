@@ -3,10 +3,10 @@
 #include "platform/display/HeadlessDisplay.h"
 
 #include "platform/display/ScriptParser.h"
-#include "platform/display/WindowDetails.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
 #include "platform/user/WinUser.h"
+#include "platform/user/WindowDetails.h"
 #include "platform/user/WindowSystem.h"
 
 #include <gtest/gtest.h>

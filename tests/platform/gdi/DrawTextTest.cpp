@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"one", "two", "three", "four"}},
         BreakCase{"AnEmptyLineCounts", "one\n\nthree", "one two three", 0, {"one", "", "three"}},
         BreakCase{"AmpersandIsAnOrdinaryCharacter", "Tom & Jerry &&", "Tom & Jerry &&", 0, {"Tom & Jerry &&"}}),
-    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BreakCase>& param) { return std::string(param.param.name); });
 
 // Greedy filling of whole words, worked out from word extents: each line takes the
 // next word while the line still fits the width.
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"TrailingAmpersandIsDropped", "Hints&", DT_LEFT, "Hints", std::string::npos},
                       PrefixCase{"NoPrefixShowsEveryAmpersand", "&Hints &&", DT_NOPREFIX, "&Hints &&",
                                  std::string::npos}),
-    [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PrefixCase>& param) { return std::string(param.param.name); });
 
 TEST(DrawTextTest, MeasuringLeavesPrefixCharactersOut)
 {
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{"VerticalCenter", DT_SINGLELINE | DT_VCENTER, [](int) { return 20; }, 10 + (40 - 13) / 2},
                       AlignCase{"Bottom", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, [](int w) { return 220 - w; }, 50 - 13},
                       AlignCase{"VerticalCenterNeedsSingleLine", DT_VCENTER, [](int) { return 20; }, 10}),
-    [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AlignCase>& param) { return std::string(param.param.name); });
 
 TEST(DrawTextTest, ClipsToTheRectangleAndCutsLinesThatDoNotFit)
 {

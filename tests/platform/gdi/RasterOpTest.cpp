@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedRop{"PATINVERT", PATINVERT, [](Pixel p, Pixel, Pixel d) { return p ^ d; }},
                       NamedRop{"NOTSRCCOPY", NOTSRCCOPY, [](Pixel, Pixel s, Pixel) { return ~s; }},
                       NamedRop{"MERGECOPY", MERGECOPY, [](Pixel p, Pixel s, Pixel) { return p & s; }}),
-    [](const ::testing::TestParamInfo<NamedRop>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NamedRop>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace velmora::test

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"RoundRectWithoutCornerEllipseIsARectangle", 8, 6, PenKind::Black, BrushKind::Red,
                   [](HDC dc) { RoundRect(dc, 1, 1, 6, 5, 0, 0); },
                   Rows({"........", ".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"})}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.name); });
 
 // Pixels of the colour in one row or one column, as a string of '#' and '.'.
 std::string Row(const Canvas& canvas, int y, COLORREF color)

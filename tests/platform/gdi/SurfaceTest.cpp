@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RECT box{-5, -5, 70, 40};
                       DrawText(dc, "MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM", -1, &box, DT_WORDBREAK);
                   }}),
-    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Operation>& param) { return std::string(param.param.name); });
 
 struct Shift {
     int dx;

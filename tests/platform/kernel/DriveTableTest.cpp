@@ -2,7 +2,7 @@
 // no way out of a drive's folder.
 #include "platform/kernel/DriveTable.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +116,52 @@ TEST_F(DriveTableTest, ADriveWhoseFolderIsGoneHoldsNothing)
     EXPECT_FALSE(drives_.Resolve(*DosPath::Parse("E:\\")));
     EXPECT_FALSE(drives_.ResolveForCreate(*DosPath::Parse("E:\\NEW.INI")));
 }
+
+// Resolutions are kept, so each change below comes after one resolution of the path and
+// must be seen at the very next one, as a change by another program would be.
+struct ChangeCase {
+    const char* what;
+    const char* dosPath;
+    void (*change)(const TempFolder& temp);
+    const char* expected; // relative to the temporary folder; "" when it no longer resolves
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << velmora::testing::CaseName(std::string(c.what));
+}
+
+class DriveTableChange : public DriveTableTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(DriveTableChange, IsSeenAtTheNextResolution)
+{
+    const ChangeCase& c = GetParam();
+    std::optional<DosPath> path = DosPath::Parse(c.dosPath);
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(drives_.Resolve(*path));
+    c.change(temp_);
+    std::optional<fs::path> host = drives_.Resolve(*path);
+    if (std::string(c.expected).empty())
+        EXPECT_EQ(host, std::nullopt) << c.what;
+    else
+        EXPECT_EQ(host, temp_ / c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DriveTableChange, ::testing::Values(
+    ChangeCase{"the exact spelling appears", "C:\\WINDOWS\\win.ini",
+               [](const TempFolder& temp) { temp.Write("drive_c/WINDOWS/win.ini", ""); }, "drive_c/WINDOWS/win.ini"},
+    ChangeCase{"the file is removed", "C:\\WINDOWS\\win.ini",
+               [](const TempFolder& temp) { fs::remove(temp / "drive_c/WINDOWS/WIN.INI"); }, ""},
+    ChangeCase{"the file is renamed to another case", "C:\\WINDOWS\\win.ini",
+               [](const TempFolder& temp) { fs::rename(temp / "drive_c/WINDOWS/WIN.INI", temp / "drive_c/WINDOWS/Win.Ini"); },
+               "drive_c/WINDOWS/Win.Ini"},
+    ChangeCase{"a folder on the way is replaced by a link out of the drive", "C:\\windows\\win.ini",
+               [](const TempFolder& temp) {
+                   temp.Write("outside/WIN.INI", "");
+                   fs::rename(temp / "drive_c/WINDOWS", temp / "drive_c/OLD");
+                   fs::create_directory_symlink(temp / "outside", temp / "drive_c/WINDOWS");
+               },
+               ""}));
 
 } // namespace
 } // namespace velmora

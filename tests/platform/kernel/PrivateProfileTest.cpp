@@ -5,7 +5,7 @@
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
 #include "platform/kernel/WindowsDirectory.h"
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <cstring>

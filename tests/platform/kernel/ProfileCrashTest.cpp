@@ -2,7 +2,7 @@
 // content, whole.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>

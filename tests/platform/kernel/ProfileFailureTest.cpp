@@ -2,7 +2,7 @@
 // the old file byte for byte and no temporary file.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <csignal>
@@ -56,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileRefusedWrite, ::testing::Values(
     RefusedCase{"CR in a new section", "new\rsection", "load", "x"},
     RefusedCase{"equals sign in a key", "windows", "load=evil.exe", ""},
     RefusedCase{"key that reads as a header", "windows", "[boot]", "x"},
-    RefusedCase{"key that reads as a comment", "windows", " ;load", "x"}));
+    RefusedCase{"key that reads as a comment", "windows", " ;load", "x"},
+    // "[]" and "=x" are lines no read finds again.
+    RefusedCase{"empty section", "", "load", "x"},
+    RefusedCase{"blank section", " \t", "load", "x"},
+    RefusedCase{"empty key", "windows", "", "x"},
+    RefusedCase{"blank key", "windows", "  ", "x"}));
 
 // Each case prepares the target of a write that the file system or the DOS read-only rule
 // refuses.

@@ -2,7 +2,7 @@
 // ends and the marks a DOS editor leaves.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <gtest/gtest.h>

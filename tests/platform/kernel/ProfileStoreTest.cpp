@@ -2,7 +2,7 @@
 // file parse it once, and any change by another program is seen at the next read.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

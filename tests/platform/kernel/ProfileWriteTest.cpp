@@ -2,7 +2,7 @@
 // one appended section, and every other byte as it was.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/platform/kernel/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +93,9 @@ const WriteCase WriteCases[] = {
     {"new section before the end-of-file mark on the last line", "[a]\r\nk=1\x1A", Edit::Set, "b", "x", "1",
      "[a]\r\nk=1\r\n\r\n[b]\r\nx=1\x1A"},
     {"new section in an LF file", "[a]\nk=1\n", Edit::Set, "b", "x", "1", "[a]\nk=1\n\n[b]\nx=1\n"},
+    // An LF right after the lone CR would join it into one CRLF and lose the blank line.
+    {"new section after a last line ending in a lone CR", "[a]\nk=1\r", Edit::Set, "b", "x", "1",
+     "[a]\nk=1\r\r[b]\nx=1\n"},
     {"new section in an empty file", "", Edit::Set, "b", "x", "1", "[b]\r\nx=1\r\n"},
     {"new section after a byte-order mark", "\xEF\xBB\xBF", Edit::Set, "b", "x", "1",
      "\xEF\xBB\xBF[b]\r\nx=1\r\n"},

@@ -2,7 +2,7 @@
 // TranslateMessage, the key state, and what Alt+F4 and disabled windows do.
 #include "WindowSystemTest.h"
 
-#include "platform/user/KeyboardLayout.h"
+#include "platform/user/internal/KeyboardLayout.h"
 
 namespace velmora::test {
 namespace {

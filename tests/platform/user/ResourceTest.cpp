@@ -5,7 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/user/Cursors.h"
-#include "platform/user/IconTable.h"
+#include "platform/user/internal/IconTable.h"
 
 namespace velmora::test {
 namespace {

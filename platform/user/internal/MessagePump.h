@@ -1,0 +1,44 @@
+// Message retrieval: what GetMessage, PeekMessage and WaitMessage take from a task's
+// queues, in Windows' order: posted messages, then WM_QUIT, then input (routed to its
+// window as it is taken), then WM_PAINT for a window that needs painting, then WM_TIMER
+// for a timer that is due. Every message a task removes passes its WH_GETMESSAGE hooks
+// first, whichever loop removes it. When nothing is there, GetMessage waits on the display.
+#pragma once
+
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/Window.h"
+
+#include <optional>
+
+namespace velmora {
+
+class WindowSystem;
+
+class MessagePump {
+public:
+    explicit MessagePump(WindowSystem& system) : system_(system) {}
+
+    // GetMessage: false for WM_QUIT.
+    bool Get(win::MSG& message, win::HWND filter, win::UINT first, win::UINT last);
+    bool Peek(win::MSG& message, win::HWND filter, win::UINT first, win::UINT last, bool remove);
+    void WaitForMessage();
+
+private:
+    bool Take(win::MSG& message, win::HWND filter, win::UINT first, win::UINT last, bool remove);
+    std::optional<win::MSG> TakeInput(win::HWND filter, win::UINT first, win::UINT last, bool remove);
+    std::optional<win::MSG> MouseMessage(const InputEvent& event, win::LRESULT& hit);
+    std::optional<win::MSG> KeyMessage(const InputEvent& event);
+    bool ClickActivate(Window* window, win::LRESULT hit, win::UINT message);
+    void SetCursorFor(Window* window, win::LRESULT hit, win::UINT message);
+    void TrackClick(const win::MSG& message, win::POINT screen);
+    void Wait();
+
+    WindowSystem& system_;
+    // The last button press, for double-click detection.
+    win::UINT lastClickMessage_ = 0;
+    win::HWND lastClickWindow_{};
+    win::DWORD lastClickTime_ = 0;
+    win::POINT lastClickPoint_{};
+};
+
+} // namespace velmora

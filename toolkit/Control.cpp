@@ -1,0 +1,355 @@
+// The state every control has, and how the inherited parts (hint switch, colour, font)
+// follow the parent.
+#include "toolkit/Control.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/WinControl.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace velmora {
+namespace {
+
+win::ColorValue ColorProperty(const PropertyValue& value, std::string_view name)
+{
+    return PropertyAs<int>(value, name);
+}
+
+} // namespace
+
+int MulDiv(int value, int multiplier, int divisor)
+{
+    long long product = static_cast<long long>(value) * multiplier;
+    long long half = std::llabs(divisor) / 2;
+    long long rounded = (product >= 0) == (divisor > 0) ? product + (divisor > 0 ? half : -half)
+                                                         : product - (divisor > 0 ? half : -half);
+    return static_cast<int>(rounded / divisor);
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl()
+{
+    if (Application)
+        Application->ControlDestroying(this);
+    if (parent_)
+        parent_->RemoveControl(this);
+}
+
+const PropertyList& TControl::PublishedProperties() const
+{
+    static const PropertyList list = InheritProperties(
+        TComponent::PublishedProperties(),
+        {
+            Write<TControl, int>("Left", &TControl::SetLeft),
+            Write<TControl, int>("Top", &TControl::SetTop),
+            Write<TControl, int>("Width", &TControl::SetWidth),
+            Write<TControl, int>("Height", &TControl::SetHeight),
+            Write<TControl, int>("ClientWidth", &TControl::SetClientWidth),
+            Write<TControl, int>("ClientHeight", &TControl::SetClientHeight),
+            Write<TControl, TAlign>("Align", &TControl::SetAlign),
+            Write<TControl, std::string_view>("Caption", &TControl::SetCaption),
+            Write<TControl, std::string_view>("Text", &TControl::SetText),
+            {"Color", [](TComponent& c, const PropertyValue& v) {
+                 static_cast<TControl&>(c).SetColor(ColorProperty(v, "Color"));
+             }},
+            Write<TControl, bool>("ParentColor", &TControl::SetParentColor),
+            Write<TControl, std::string_view>("Font.Name", &TControl::SetFontName),
+            Write<TControl, int>("Font.Height", &TControl::SetFontHeight),
+            Write<TControl, int>("Font.Size", &TControl::SetFontSize),
+            Write<TControl, bool>("Font.Bold", &TControl::SetFontBold),
+            {"Font.Color", [](TComponent& c, const PropertyValue& v) {
+                 static_cast<TControl&>(c).SetFontColor(ColorProperty(v, "Font.Color"));
+             }},
+            Write<TControl, int>("HelpContext", &TControl::SetHelpContext),
+            Write<TControl, std::string_view>("Hint", &TControl::SetHint),
+            Write<TControl, bool>("ParentShowHint", &TControl::SetParentShowHint),
+            Write<TControl, bool>("ShowHint", &TControl::SetShowHint),
+            Write<TControl, int>("TabOrder", &TControl::SetTabOrder),
+            Write<TControl, bool>("Visible", &TControl::SetVisible),
+            Write<TControl, bool>("Enabled", &TControl::SetEnabled),
+            {"OnClick", [](TComponent& c, const PropertyValue& v) {
+                 auto& control = static_cast<TControl&>(c);
+                 Handler handler = PropertyAs<Handler>(v, "OnClick");
+                 control.OnClick = control.Owner() ? control.Owner()->MethodAddress(handler.name) : nullptr;
+                 if (!control.OnClick)
+                     throw LayoutError("no handler " + std::string(handler.name) + " for " + control.Name());
+             }},
+        });
+    return list;
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent_ == parent)
+        return;
+    if (parent_)
+        parent_->RemoveControl(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->InsertControl(this);
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* control = this;
+    while (control->parent_)
+        control = control->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    win::RECT bounds{left, top, left + width, top + height};
+    if (bounds == bounds_)
+        return;
+    bounds_ = bounds;
+    BoundsChanged();
+}
+
+win::RECT TControl::ClientRect() const
+{
+    return {0, 0, Width(), Height()};
+}
+
+void TControl::SetClientSize(int width, int height)
+{
+    win::RECT client = ClientRect();
+    SetBounds(Left(), Top(), Width() + width - client.right, Height() + height - client.bottom);
+}
+
+win::POINT TControl::ClientToScreen(win::POINT point) const
+{
+    for (const TControl* control = this; control; control = control->parent_) {
+        auto* windowed = dynamic_cast<const TWinControl*>(control);
+        if (windowed && windowed->HandleAllocated()) {
+            win::POINT screen = point;
+            win::ClientToScreen(windowed->ExistingHandle(), &screen);
+            return screen;
+        }
+        point.x += control->Left();
+        point.y += control->Top();
+    }
+    return point;
+}
+
+win::POINT TControl::ScreenToClient(win::POINT point) const
+{
+    win::POINT origin = ClientToScreen({0, 0});
+    return {point.x - origin.x, point.y - origin.y};
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    if (align_ == align)
+        return;
+    align_ = align;
+    if (parent_)
+        parent_->AlignControls();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    VisibleChanged();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    EnabledChanged();
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* control = this; control; control = control->parent_)
+        if (!control->visible_ || !control->enabled_)
+            return false;
+    return true;
+}
+
+void TControl::SetCaption(std::string_view caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    TextChanged();
+}
+
+bool TControl::ShowHint() const
+{
+    for (const TControl* control = this; control; control = control->parent_)
+        if (control->ownShowHint_)
+            return *control->ownShowHint_;
+    return false;
+}
+
+void TControl::SetParentShowHint(bool follow)
+{
+    if (follow)
+        ownShowHint_.reset();
+    else if (!ownShowHint_)
+        ownShowHint_ = parent_ ? parent_->ShowHint() : false;
+}
+
+win::ColorValue TControl::Color() const
+{
+    for (const TControl* control = this; control; control = control->parent_)
+        if (control->ownColor_)
+            return *control->ownColor_;
+    return win::SystemColorValue(win::COLOR_BTNFACE);
+}
+
+void TControl::SetColor(win::ColorValue color)
+{
+    if (ownColor_ == color)
+        return;
+    ownColor_ = color;
+    ColorChanged();
+    ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool follow)
+{
+    if (follow == !ownColor_)
+        return;
+    if (follow)
+        ownColor_.reset();
+    else
+        ownColor_ = Color();
+    ColorChanged();
+    ParentColorChanged();
+}
+
+const TFont& TControl::Font() const
+{
+    static const TFont standard;
+    for (const TControl* control = this; control; control = control->parent_)
+        if (control->ownFont_)
+            return *control->ownFont_;
+    return standard;
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    if (ownFont_ && *ownFont_ == font)
+        return;
+    ownFont_ = font;
+    FontChanged();
+    ParentFontChanged();
+}
+
+TFont& TControl::OwnFont()
+{
+    if (!ownFont_)
+        ownFont_ = Font();
+    return *ownFont_;
+}
+
+void TControl::SetFontName(std::string_view name)
+{
+    TFont font = Font();
+    font.SetName(name);
+    SetFont(font);
+}
+
+void TControl::SetFontHeight(int height)
+{
+    TFont font = Font();
+    font.SetHeight(height);
+    SetFont(font);
+}
+
+void TControl::SetFontSize(int points)
+{
+    TFont font = Font();
+    font.SetSize(points);
+    SetFont(font);
+}
+
+void TControl::SetFontBold(bool bold)
+{
+    TFont font = Font();
+    font.SetBold(bold);
+    SetFont(font);
+}
+
+void TControl::SetFontColor(win::ColorValue color)
+{
+    TFont font = Font();
+    font.SetColor(color);
+    SetFont(font);
+}
+
+void TControl::ParentColorChanged()
+{
+    auto* container = dynamic_cast<TWinControl*>(this);
+    if (!container)
+        return;
+    for (TControl* child : container->Controls())
+        if (child->ParentColor()) {
+            child->ColorChanged();
+            child->ParentColorChanged();
+        }
+}
+
+void TControl::ParentFontChanged()
+{
+    auto* container = dynamic_cast<TWinControl*>(this);
+    if (!container)
+        return;
+    for (TControl* child : container->Controls())
+        if (child->ParentFont()) {
+            child->FontChanged();
+            child->ParentFontChanged();
+        }
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+char TControl::Accelerator() const
+{
+    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
+        if (caption_[i] != '&')
+            continue;
+        if (caption_[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption_[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+bool TControl::DialogChar(char letter)
+{
+    if (Accelerator() == 0 || Accelerator() != std::tolower(static_cast<unsigned char>(letter)) || !Showing())
+        return false;
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->CanFocus())
+        windowed->SetFocus();
+    Click();
+    return true;
+}
+
+void TControl::Invalidate() {}
+
+TControl* TControl::ControlAtPos(win::POINT point)
+{
+    return point.x >= 0 && point.y >= 0 && point.x < Width() && point.y < Height() ? this : nullptr;
+}
+
+void TControl::ChangeScale(int multiplier, int divisor)
+{
+    SetBounds(MulDiv(Left(), multiplier, divisor), MulDiv(Top(), multiplier, divisor),
+              MulDiv(Width(), multiplier, divisor), MulDiv(Height(), multiplier, divisor));
+}
+
+} // namespace velmora
