@@ -85,7 +85,7 @@ ComponentLayout SystemPage()
         // Only its frame shows, along the browse button's top and right edge.
         {"TEdit", "Edit4", At(297, 13, 32, 24, {{"TabOrder", 10}, {"Enabled", false}})},
         {"TEdit", "EDIT_SHELL", At(62, 13, 237, 24, {{"TabOrder", 0}, {"HelpContext", 2},
-            {"CharCase", ecLowerCase},
+            {"CharCase", static_cast<int>(TEditCharCase::ecLowerCase)},
             {"Hint", "This is the name of the Program that Windows will first Start upon starting Windows. The "
                      "program specified here then becomes the Windows \"SHELL\". When you Exit the Shell "
                      "Application, You Exit Windows."sv}})},

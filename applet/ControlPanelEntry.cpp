@@ -6,15 +6,16 @@
 #include "applet/LibraryStartup.h"
 #include "applet/VelmoraDialog.h"
 #include "platform/user/WinUser.h"
+#include "toolkit/Application.h"
 
 #include <cstdint>
 
 namespace {
 
-// The icon the Control Panel shows for the applet.
+// The icon the Control Panel shows for the applet: the one the application object loaded.
 win::HICON AppletIcon()
 {
-    return win::LoadIcon(velmora::LibraryModule(), velmora::MainIconResource);
+    return velmora::Application ? velmora::Application->Icon() : win::HICON{};
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "applet/MainIcon.h"
 #include "platform/user/WinUser.h"
-#include "platform/user/internal/IconTable.h"
 
 namespace velmora {
 

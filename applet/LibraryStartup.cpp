@@ -5,9 +5,8 @@
 #include "applet/LibraryResources.h"
 #include "platform/kernel/Module.h"
 
-#ifdef VELMORA_HAS_TOOLKIT
+#include "Balloon/BalloonUnit.h"
 #include "toolkit/Units.h"
-#endif
 
 #include <cstdio>
 #include <exception>
@@ -33,18 +32,19 @@ void StartLibrary(win::HINSTANCE module)
     if (module == win::HINSTANCE{})
         throw std::runtime_error(std::string("the host registered no module ") + LibraryModuleName);
     RegisterLibraryResources(module);
-#ifdef VELMORA_HAS_TOOLKIT
     // Registered first, so that it runs last: the resources outlive every unit that
     // loaded them.
     AddExitProc([module] { ReleaseLibraryResources(module); });
     InitializeToolkit(module);
-#endif
     RunAppletUnits();
 }
 
 // Nothing may leave a library constructor. A step that fails leaves the library loaded
 // but not started: CPL_INIT then declines, and the message says why on standard error,
-// since the host has no other way of hearing it.
+// since the host has no other way of hearing it. This runs before the dynamic
+// initialisers of the static libraries linked in (the library's own objects come first
+// on the link line), so what their units use here must be constant-initialised or a
+// function's static.
 __attribute__((constructor)) void LibraryLoaded()
 {
     LibraryState& state = State();
@@ -71,17 +71,13 @@ bool LibraryStarted()
 
 void RunAppletUnits()
 {
-    // The balloon hints' initialisation (InitializeBalloonUnit) has its place here, once
-    // the library carries the balloon unit.
+    // The applet's own units, after every toolkit unit: the balloon hints.
+    InitializeBalloonUnit();
 }
 
 void StopLibrary() noexcept
 {
-#ifdef VELMORA_HAS_TOOLKIT
     RunExitProcs();
-#else
-    ReleaseLibraryResources(State().module);
-#endif
 }
 
 } // namespace velmora

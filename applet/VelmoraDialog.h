@@ -4,6 +4,11 @@
 
 namespace velmora {
 
+class TForm1;
+
+// The open dialog, while one is open.
+extern TForm1* Form1;
+
 void RunVelmoraDialog();
 
 } // namespace velmora

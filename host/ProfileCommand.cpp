@@ -16,10 +16,9 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view Usage =
-    "usage: velmora profile get FILE SECTION KEY [DEFAULT]\n"
-    "       velmora profile set FILE SECTION KEY VALUE\n"
-    "Reads or writes one key of a profile (.INI) file on this computer.\n";
+constexpr std::string_view Usage = "usage: velmora profile get FILE SECTION KEY [DEFAULT]\n"
+                                   "       velmora profile set FILE SECTION KEY VALUE\n"
+                                   "Reads or writes one key of a profile (.INI) file on this computer.\n";
 
 // The applet reads through a 256-byte buffer, and so does this command.
 constexpr int ReadBufferSize = 256;

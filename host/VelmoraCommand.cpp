@@ -61,7 +61,7 @@ std::vector<std::filesystem::path> AppletFiles(const HostOptions& options, std::
 // folder, would otherwise read as an empty script.
 std::optional<std::string> UnreadableStandardInput()
 {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(STDIN_FILENO, &info) != 0)
         return std::strerror(errno);
     if (S_ISDIR(info.st_mode))

@@ -115,15 +115,6 @@ bool TButton::KeyDown(win::UINT virtualKey, unsigned shift)
     return true;
 }
 
-bool TButton::DialogChar(char letter)
-{
-    // A push button's letter clicks it without moving the focus.
-    if (!IsAccelerator(letter))
-        return false;
-    Click();
-    return true;
-}
-
 bool TButton::DrawnAsDefault() const
 {
     if (Focused())
@@ -145,14 +136,12 @@ void TButton::InvalidateDefaultButton()
 
 void TButton::DoEnter()
 {
-    Invalidate();
     InvalidateDefaultButton();
     TButtonControl::DoEnter();
 }
 
 void TButton::DoExit()
 {
-    Invalidate();
     InvalidateDefaultButton();
     TButtonControl::DoExit();
 }

@@ -30,7 +30,6 @@ public:
 
     void SetParent(TWinControl* parent) override;
     bool WantsKey(win::UINT virtualKey) const override;
-    bool DialogChar(char letter) override;
 
     // Drawn with the thick frame now: focused, or the default button while no other
     // push button has the focus.

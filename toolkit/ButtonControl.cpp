@@ -106,8 +106,9 @@ bool TButtonControl::KeyDown(win::UINT virtualKey, unsigned)
 {
     if (virtualKey != win::VK_SPACE)
         return false;
+    // A press the mouse holds is not the keyboard's to take over.
     if (!captured_)
-        SetPressState(false, false, true);
+        SetPressState(captured_, hot_, true);
     return true;
 }
 
@@ -119,9 +120,16 @@ void TButtonControl::KeyUp(win::UINT virtualKey, unsigned)
     Activate();
 }
 
+void TButtonControl::DoEnter()
+{
+    Invalidate();
+    TWinControl::DoEnter();
+}
+
 void TButtonControl::DoExit()
 {
     CancelPress();
+    Invalidate();
     TWinControl::DoExit();
 }
 
@@ -132,10 +140,12 @@ void TButtonControl::EnabledChanged()
     TWinControl::EnabledChanged();
 }
 
-void TButtonControl::DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect)
+void TButtonControl::DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect) const
 {
     win::RECT focus = captionRect;
     win::InflateRect(&focus, 1, 1);
+    win::RECT client = ClientRect();
+    win::IntersectRect(&focus, &focus, &client);
     win::DrawFocusRect(dc, &focus);
 }
 

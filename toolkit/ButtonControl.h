@@ -31,8 +31,6 @@ protected:
     // The focus arrives through a mouse press, not the keyboard or the program: radio
     // buttons check themselves only for the latter.
     bool FocusingByMouse() const { return focusingByMouse_; }
-    // True when the accelerator letter is this control's and the control can act.
-    bool IsAccelerator(char letter) const;
 
     void MouseDown(TMouseButton button, unsigned shift, int x, int y) override;
     void MouseMove(unsigned shift, int x, int y) override;
@@ -40,14 +38,18 @@ protected:
     void DblClick(TMouseButton button, unsigned shift, int x, int y) override;
     bool KeyDown(win::UINT virtualKey, unsigned shift) override;
     void KeyUp(win::UINT virtualKey, unsigned shift) override;
+    // Each of the family shows the focus: gaining and losing it repaints.
+    void DoEnter() override;
     void DoExit() override;
     void EnabledChanged() override;
 
     // The focus rectangle of a check box or radio button: around the caption's text,
-    // one pixel outside it.
-    static void DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect);
+    // one pixel outside it where the control has room.
+    void DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect) const;
 
 private:
+    // True when the letter is this control's accelerator and the control can act.
+    bool IsAccelerator(char letter) const;
     bool Inside(int x, int y) const;
     void SetPressState(bool captured, bool hot, bool spaceDown);
     // Lets the button up without activating it: the focus left, or the press was cancelled.

@@ -279,9 +279,10 @@ void TCustomEdit::TextChanged()
         TControl::SetCaption(converted);
         return;
     }
-    const std::size_t caret = std::min(caretAfterEdit_.value_or(0), Text().size());
-    anchor_ = caret_ = caret;
-    if (!caretAfterEdit_)
+    // Taken once: a text that OnChange sets in turn is the program's.
+    const std::optional<std::size_t> edited = std::exchange(caretAfterEdit_, std::nullopt);
+    anchor_ = caret_ = std::min(edited.value_or(0), Text().size());
+    if (!edited)
         firstVisible_ = 0;
     ScrollToCaret();
     TWinControl::TextChanged();
@@ -367,8 +368,7 @@ void TCustomEdit::PlaceCaret()
 {
     if (!hasFocus_ || !HandleAllocated())
         return;
-    // One pixel left of the character, so that the caret does not cover its first column.
-    win::SetCaretPos(TextRect().left + WidthOf(firstVisible_, caret_) - 1, TextTop());
+    win::SetCaretPos(TextRect().left + WidthOf(firstVisible_, caret_), TextTop());
 }
 
 void TCustomEdit::DoEnter()

@@ -60,6 +60,8 @@ public:
 
     TNotifyEvent OnChange;
 
+    // The text is no caption: an "&" in it makes no Alt+letter of the edit's.
+    bool DialogChar(char) override { return false; }
     // The characters and Left, Right, Home, End, Delete and Backspace; Tab, Enter, Esc,
     // Up and Down are left to the form.
     bool WantsKey(win::UINT virtualKey) const override;

@@ -238,7 +238,8 @@ int TForm::ShowModal()
 void TForm::Close()
 {
     if (modal_) {
-        modalResult_ = mrCancel;
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
         return;
     }
     DoClose();

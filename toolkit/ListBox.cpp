@@ -395,12 +395,17 @@ void TListBox::MouseDown(TMouseButton button, unsigned, int x, int y)
     int index = ItemAtPos(point);
     if (index >= 0)
         SelectByUser(index);
+    lastPoint_ = point;
     tracking_ = Tracking::Rows;
     win::SetCapture(Handle());
 }
 
 void TListBox::MouseMove(unsigned, int x, int y)
 {
+    // A move that does not move (the window system repeats the point before a release)
+    // must not scroll a drag once more.
+    if (lastPoint_ == win::POINT{x, y} && tracking_ == Tracking::Rows)
+        return;
     lastPoint_ = {x, y};
     if (tracking_ == Tracking::Rows) {
         SelectByUser(TrackedItemAt(lastPoint_));

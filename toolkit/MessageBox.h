@@ -89,7 +89,10 @@ public:
     // because the session ends answers the cancel button's result, or the default's.
     int Execute();
 
-    const TStaticText& Message() const { return *message_; }
+    TStaticText& Message() const { return *message_; }
+    TBoxIcon Icon() const { return design_.icon; }
+    // The icon's top-left corner in the client area.
+    win::POINT IconPosition() const { return iconAt_; }
     TButton& ButtonAt(std::size_t index) const { return *buttons_.at(index); }
     std::size_t ButtonCount() const { return buttons_.size(); }
 

@@ -231,10 +231,17 @@ void TRadioGroup::WndProc(TMessage& message)
     TGroupBox::WndProc(message);
 }
 
+void TRadioGroup::DoEnter()
+{
+    Invalidate();
+    TGroupBox::DoEnter();
+}
+
 void TRadioGroup::DoExit()
 {
     CancelPress();
     Invalidate();
+    TGroupBox::DoExit();
 }
 
 void TRadioGroup::Describe(WindowDetails& details)

@@ -48,7 +48,7 @@ protected:
     void MouseUp(TMouseButton button, unsigned shift, int x, int y) override;
     void DblClick(TMouseButton button, unsigned shift, int x, int y) override;
     bool KeyDown(win::UINT virtualKey, unsigned shift) override;
-    void DoEnter() override { Invalidate(); }
+    void DoEnter() override;
     void DoExit() override;
     void Describe(WindowDetails& details) override;
 

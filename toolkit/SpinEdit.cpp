@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -238,6 +239,8 @@ void TSpinEdit::WndProc(TMessage& message)
         ReleaseButton();
         break;
     case win::WM_SETCURSOR: {
+        if (static_cast<win::HWND>(message.WParam) != ExistingHandle())
+            break;
         win::POINT pointer{};
         win::GetCursorPos(&pointer);
         win::ScreenToClient(ExistingHandle(), &pointer);

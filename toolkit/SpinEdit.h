@@ -65,13 +65,15 @@ public:
     void UpClick() { Step(1); }
     void DownClick() { Step(-1); }
 
-    // The edit's keys and Up and Down.
+    // The edit's keys, and Up and Down.
     bool WantsKey(win::UINT virtualKey) const override;
     void WndProc(TMessage& message) override;
 
+    // Where the arrow buttons are, in client coordinates.
+    SpinButtons Buttons() const;
+
 protected:
     win::RECT TextRect() const override;
-    SpinButtons Buttons() const;
 
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, unsigned shift, int x, int y) override;

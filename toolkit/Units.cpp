@@ -5,12 +5,21 @@
 #include "toolkit/BitBtn.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/ColorGrid.h"
+#include "toolkit/ColorDialog.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/FileDialogDirectoryList.h"
 #include "toolkit/Form.h"
 #include "toolkit/GroupBox.h"
 #include "toolkit/HintWindow.h"
 #include "toolkit/Label.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/OpenDialog.h"
 #include "toolkit/RadioButton.h"
 #include "toolkit/RadioGroup.h"
+#include "toolkit/SpinEdit.h"
+#include "toolkit/TabbedNotebook.h"
 #include "toolkit/WindowClasses.h"
 
 #include <exception>
@@ -37,6 +46,16 @@ void RegisterToolkitClasses()
     RegisterComponentClass(TRadioGroup::StaticClass());
     RegisterComponentClass(TGroupBox::StaticClass());
     RegisterComponentClass(TLabel::StaticClass());
+    RegisterComponentClass(TEdit::StaticClass());
+    RegisterComponentClass(TSpinEdit::StaticClass());
+    RegisterComponentClass(TListBox::StaticClass());
+    RegisterComponentClass(TComboBox::StaticClass());
+    RegisterComponentClass(TDirectoryListBox::StaticClass());
+    RegisterComponentClass(TOpenDialog::StaticClass());
+    RegisterComponentClass(TColorDialog::StaticClass());
+    RegisterComponentClass(TTabbedNotebook::StaticClass());
+    RegisterComponentClass(TTabPage::StaticClass());
+    RegisterComponentClass(TColorGrid::StaticClass());
 }
 
 } // namespace

@@ -76,7 +76,7 @@ BENCHMARK(ReadTextUnchanged)->Apply(Sizes)->Iterations(20000);
 void StatOfProfileFile(benchmark::State& state)
 {
     WinIniDrive drive(static_cast<std::size_t>(state.range(0)));
-    struct stat status{};
+    struct stat status {};
     for (auto _ : state)
         benchmark::DoNotOptimize(::stat(drive.File().c_str(), &status));
 }

@@ -14,7 +14,10 @@ namespace velmora {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
 
 } // namespace
 
@@ -54,7 +57,8 @@ Bitmap ReadPng(const std::filesystem::path& path)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
         throw PngError("cannot read " + Quoted(path) + ": " + image.message);
-    if (image.width > static_cast<png_uint_32>(Bitmap::MaxSide) || image.height > static_cast<png_uint_32>(Bitmap::MaxSide) ||
+    if (image.width > static_cast<png_uint_32>(Bitmap::MaxSide) ||
+        image.height > static_cast<png_uint_32>(Bitmap::MaxSide) ||
         static_cast<std::int64_t>(image.width) * image.height > Bitmap::MaxPixels) {
         png_image_free(&image);
         throw PngError("cannot read " + Quoted(path) + ": the picture is too large");

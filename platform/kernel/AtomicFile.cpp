@@ -75,7 +75,7 @@ bool WriteAll(int fd, std::string_view content)
 struct Target {
     fs::path path;
     bool exists = false;
-    struct stat status{};
+    struct stat status {};
 };
 
 std::error_code FindTarget(const fs::path& file, Target& target)

@@ -24,7 +24,7 @@ enum class EntryType { Missing, Folder, Link, Other };
 
 EntryType TypeOf(const fs::path& path)
 {
-    struct stat status{};
+    struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return EntryType::Missing;
     if (S_ISLNK(status.st_mode))
@@ -34,7 +34,7 @@ EntryType TypeOf(const fs::path& path)
 
 bool IsFolder(const fs::path& path)
 {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -143,8 +143,8 @@ std::optional<fs::path> DriveTable::Walk(const DosPath& path, bool allowMissingL
         keepable = resolutions_.Watch(host) && keepable;
         std::optional<std::string> entry = FindEntry(host, names[i]);
         if (!entry) {
-            bool creatable = allowMissingLast && i + 1 == names.size() && IsFolder(host) &&
-                             (!linked || LeadsWithin(host, *root));
+            bool creatable =
+                allowMissingLast && i + 1 == names.size() && IsFolder(host) && (!linked || LeadsWithin(host, *root));
             keepable = keepable && !linked;
             return creatable ? std::optional(host / names[i]) : std::nullopt;
         }

@@ -19,8 +19,8 @@ namespace win {
 // file's section names, each name ending in a NUL and the list in a second one (empty
 // names left out); when the list does not fit, it is cut and ends in two NULs and
 // size - 2 is returned.
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
-                            int size, const char* fileName);
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size,
+                            const char* fileName);
 
 // Sets a key, adding the key, section and file as needed; a NULL value removes the key
 // and a NULL key the whole section; all three NULL makes the next read of every file go

@@ -110,10 +110,9 @@ const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view na
 {
     OrderSections();
     std::string_view wanted = Trim(name);
-    auto found = std::lower_bound(sectionOrder_.begin(), sectionOrder_.end(), wanted,
-                                  [this](std::uint32_t index, std::string_view text) {
-                                      return FoldedLess(Name(sections_[index]), text);
-                                  });
+    auto found = std::lower_bound(
+        sectionOrder_.begin(), sectionOrder_.end(), wanted,
+        [this](std::uint32_t index, std::string_view text) { return FoldedLess(Name(sections_[index]), text); });
     if (found == sectionOrder_.end() || !EqualsIgnoringAnsiCase(Name(sections_[*found]), wanted))
         return nullptr;
     return &sections_[*found];

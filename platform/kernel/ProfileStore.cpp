@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#include <sys/stat.h>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -71,13 +71,12 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t sizeH
 
 std::optional<ProfileStore::Stamp> ProfileStore::StampOf(const fs::path& file)
 {
-    struct stat status{};
+    struct stat status {};
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     auto nanoseconds = [](const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; };
     return Stamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                 static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
-                 nanoseconds(status.st_ctim)};
+                 static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
 std::string ProfileStore::Key(const fs::path& file)
@@ -225,9 +224,8 @@ bool ProfileStore::Write(const fs::path& file, std::string_view section, std::st
     problem_.reset();
     if (!IsWritableName(section, key) || HasLineBreak(value))
         return false;
-    return EditFile(file, [&](const ProfileDocument& document) {
-        return SetProfileValue(document, section, key, value);
-    });
+    return EditFile(file,
+                    [&](const ProfileDocument& document) { return SetProfileValue(document, section, key, value); });
 }
 
 bool ProfileStore::RemoveKey(const fs::path& file, std::string_view section, std::string_view key)

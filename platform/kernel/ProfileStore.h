@@ -34,8 +34,7 @@ public:
 
     // The value of a key as read (blanks and one pair of quotes removed); nullopt when the
     // file, the section or the key is absent.
-    std::optional<std::string> Read(const std::filesystem::path& file, std::string_view section,
-                                    std::string_view key);
+    std::optional<std::string> Read(const std::filesystem::path& file, std::string_view section, std::string_view key);
 
     // The names of the keys of a section, in file order, duplicates included; nullopt
     // when the file or the section is absent.

@@ -13,8 +13,8 @@ namespace {
 
 // Changes to a folder's entries, and to the folder itself, that can change what a name
 // in it resolves to.
-constexpr std::uint32_t WatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                         IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t WatchedChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // Kept resolutions: more than a session's profile files need, and few enough that the
 // watches stay far below the system's limits.

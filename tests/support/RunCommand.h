@@ -21,7 +21,7 @@
 namespace velmora {
 
 struct CommandResult {
-    int status = -1;  // the exit status, or -1 when the child did not exit normally
+    int status = -1; // the exit status, or -1 when the child did not exit normally
     std::string out;
     std::string err;
 };
@@ -74,7 +74,9 @@ inline CommandResult RunCommand(const std::string& program, const std::vector<st
                                 const std::filesystem::path& folder, const std::string& input = "")
 {
     std::filesystem::path inFile = folder / "command.in";
-    { std::ofstream(inFile, std::ios::binary) << input; }
+    {
+        std::ofstream(inFile, std::ios::binary) << input;
+    }
     return RunCommandWith(program, arguments, environment, folder, CommandStreams{inFile, std::nullopt});
 }
 

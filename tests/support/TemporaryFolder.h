@@ -18,8 +18,7 @@ public:
     TemporaryFolder()
     {
         const char* base = std::getenv("TEST_TMPDIR");
-        std::string pattern =
-            (std::filesystem::path(base && *base ? base : "/tmp") / "velmora-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(base && *base ? base : "/tmp") / "velmora-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder from " + pattern);
         path_ = pattern;

@@ -242,14 +242,14 @@ TEST_F(ButtonTest, TheThickFrameGoesToTheFocusedPushButtonElseTheDefaultOne)
     }
 }
 
-TEST_F(ButtonTest, AltWithTheLetterClicksWithoutMovingTheFocusUnlessDisabled)
+TEST_F(ButtonTest, AltWithTheLetterFocusesAndClicksUnlessDisabled)
 {
-    auto& check = Find<TCheckBox>(form_, "Check");
-    check.SetFocus();
+    Find<TCheckBox>(form_, "Check").SetFocus();
     Display().Key('A', {win::VK_MENU});
     RunSteps();
     EXPECT_EQ(clicks_, (std::vector<std::string>{"ApplyButton"}));
-    EXPECT_TRUE(check.Focused());
+    EXPECT_TRUE(Button("ApplyButton").Focused());
+    Find<TCheckBox>(form_, "Check").SetFocus();
 
     clicks_.clear();
     Button("ApplyButton").SetEnabled(false);

@@ -190,7 +190,7 @@ TEST_F(MessageBoxTest, IsCentredOnTheScreenWithItsButtonsInACentredRowBelowTheTe
     Display().Then([&](WindowSystem&) {
         TMessageForm& form = ShownBox();
         GetWindowRect(form.Handle(), &box);
-        GetWindowRect(const_cast<TStaticText&>(form.Message()).Handle(), &text);
+        GetWindowRect(form.Message().Handle(), &text);
         for (std::size_t index = 0; index < form.ButtonCount(); ++index) {
             RECT rect{};
             GetWindowRect(form.ButtonAt(index).Handle(), &rect);
@@ -222,7 +222,7 @@ TEST_F(MessageBoxTest, BreaksALongTextIntoLinesNoWiderThanFiveEighthsOfTheScreen
     int widest = 0;
     Display().Then([&](WindowSystem&) {
         TMessageForm& form = ShownBox();
-        auto& message = const_cast<TStaticText&>(form.Message());
+        auto& message = form.Message();
         lines = message.Lines();
         boxWidth = form.Width();
         widest = message.Width();
@@ -247,7 +247,7 @@ TEST_F(MessageBoxTest, KeepsItsOwnLineBreaksAndSizesToAShortText)
     int boxWidth = 0;
     Display().Then([&](WindowSystem&) {
         TMessageForm& form = ShownBox();
-        lines = const_cast<TStaticText&>(form.Message()).Lines();
+        lines = form.Message().Lines();
         boxWidth = form.Width();
     });
     Display().Key(VK_RETURN);

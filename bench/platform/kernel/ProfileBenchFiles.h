@@ -16,8 +16,7 @@ namespace velmora::bench {
 
 inline std::string TemplateWinIni()
 {
-    std::ifstream in(std::filesystem::path(VELMORA_SOURCE_DIR) / "resources/drive_c/WINDOWS/WIN.INI",
-                     std::ios::binary);
+    std::ifstream in(std::filesystem::path(VELMORA_SOURCE_DIR) / "resources/drive_c/WINDOWS/WIN.INI", std::ios::binary);
     if (!in)
         throw std::runtime_error("the template WIN.INI is missing");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -19,7 +19,7 @@ TEST(Clocks, InstalledVirtualClockIsWhatGetTickCountReads)
         clock.Advance(250);
         EXPECT_EQ(win::GetTickCount(), 1250u);
         EXPECT_EQ(win::GetCurrentTime(), 1250u);
-        clock.AdvanceTo(1200);  // earlier: time does not run back
+        clock.AdvanceTo(1200); // earlier: time does not run back
         EXPECT_EQ(clock.Now(), 1250u);
         clock.AdvanceTo(5000);
         EXPECT_EQ(clock.Now(), 5000u);

@@ -52,35 +52,38 @@ class ScreenshotRefuses : public CommandSafety, public ::testing::WithParamInter
 TEST_P(ScreenshotRefuses, TheTargetWithTheLineAndAnError)
 {
     GetParam().prepare(folder_);
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::lstat(folder_.Path("shot.png").c_str(), &before), 0);
     CommandResult run = Session("wait 10\nscreenshot " + folder_.Path("shot.png").string() + "\nquit\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("line 2: cannot write"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::lstat(folder_.Path("shot.png").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScreenshotRefuses, ::testing::Values(
-    RefusedTarget{"FIFO", [](const TestFolder& f) { ::mkfifo(f.Path("shot.png").c_str(), 0644); },
-                  "not a regular file"},
-    RefusedTarget{"read-only file",
-                  [](const TestFolder& f) {
-                      f.Write("shot.png", "old");
-                      ::chmod(f.Path("shot.png").c_str(), 0444);
-                  },
-                  "read-only"},
-    RefusedTarget{"link to a device",
-                  [](const TestFolder& f) { std::filesystem::create_symlink("/dev/null", f.Path("shot.png")); },
-                  "not a regular file"},
-    RefusedTarget{"link that leads nowhere",
-                  [](const TestFolder& f) { std::filesystem::create_symlink(f.Path("gone.png"), f.Path("shot.png")); },
-                  "does not exist"},
-    RefusedTarget{"folder", [](const TestFolder& f) { std::filesystem::create_directory(f.Path("shot.png")); },
-                  "not a regular file"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreenshotRefuses,
+    ::testing::Values(
+        RefusedTarget{"FIFO", [](const TestFolder& f) { ::mkfifo(f.Path("shot.png").c_str(), 0644); },
+                      "not a regular file"},
+        RefusedTarget{"read-only file",
+                      [](const TestFolder& f) {
+                          f.Write("shot.png", "old");
+                          ::chmod(f.Path("shot.png").c_str(), 0444);
+                      },
+                      "read-only"},
+        RefusedTarget{"link to a device",
+                      [](const TestFolder& f) { std::filesystem::create_symlink("/dev/null", f.Path("shot.png")); },
+                      "not a regular file"},
+        RefusedTarget{
+            "link that leads nowhere",
+            [](const TestFolder& f) { std::filesystem::create_symlink(f.Path("gone.png"), f.Path("shot.png")); },
+            "does not exist"},
+        RefusedTarget{"folder", [](const TestFolder& f) { std::filesystem::create_directory(f.Path("shot.png")); },
+                      "not a regular file"}));
 
 TEST_F(CommandSafety, AScreenshotThroughALinkWritesTheFileItNamesAndKeepsTheLink)
 {
@@ -113,10 +116,11 @@ TEST_P(ScriptFromStandardInput, ThatIsNoScriptIsRefused)
     EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptFromStandardInput, ::testing::Values(
-    UnreadableInput{"closed", std::nullopt, "cannot read the script from standard input"},
-    UnreadableInput{"a folder", "/", "cannot read the script from standard input: it is a folder"},
-    UnreadableInput{"endless", "/dev/zero", "line 1: the script is longer than 16 MB"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptFromStandardInput,
+    ::testing::Values(UnreadableInput{"closed", std::nullopt, "cannot read the script from standard input"},
+                      UnreadableInput{"a folder", "/", "cannot read the script from standard input: it is a folder"},
+                      UnreadableInput{"endless", "/dev/zero", "line 1: the script is longer than 16 MB"}));
 
 TEST_F(CommandSafety, AHugeWordIsCutShortInTheMessage)
 {

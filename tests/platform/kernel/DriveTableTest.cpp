@@ -2,8 +2,8 @@
 // no way out of a drive's folder.
 #include "platform/kernel/DriveTable.h"
 
-#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,37 +67,31 @@ TEST_P(DriveTableResolve, FindsTheHostFileOrRefuses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DriveTableResolve, ::testing::Values(
-    ResolveCase{"C:\\WINDOWS\\WIN.INI", false, "WINDOWS/WIN.INI"},
-    ResolveCase{"c:\\windows\\win.ini", false, "WINDOWS/WIN.INI"},
-    ResolveCase{"C:/Windows/System/vga.drv", false, "WINDOWS/SYSTEM/VGA.DRV"},
-    ResolveCase{"C:\\", false, ""},
-    ResolveCase{"C:\\WINDOWS", false, "WINDOWS"},
-    // An exact spelling wins; otherwise the first of the case-blind matches in byte order.
-    ResolveCase{"C:\\WINDOWS\\mixed.Ini", false, "WINDOWS/mixed.Ini"},
-    ResolveCase{"C:\\WINDOWS\\Mixed.ini", false, "WINDOWS/Mixed.ini"},
-    ResolveCase{"C:\\WINDOWS\\mIxEd.InI", false, "WINDOWS/MIXED.INI"},
-    ResolveCase{"C:\\WINDOWS\\NEW.INI", false, nullptr},
-    ResolveCase{"C:\\WINDOWS\\NoSuch\\NEW.INI", true, nullptr},
-    ResolveCase{"C:\\WINDOWS\\WIN.INI\\X", false, nullptr},
-    ResolveCase{"C:\\WINDOWS\\WIN.INI\\X", true, nullptr},
-    // A new file is named as spelled, in the folder found without regard to case.
-    ResolveCase{"C:\\windows\\New.Ini", true, "WINDOWS/New.Ini"},
-    ResolveCase{"C:\\windows\\win.ini", true, "WINDOWS/WIN.INI"},
-    // Links inside the drive are followed; links that lead out are refused, also for a
-    // file that would be created behind them.
-    ResolveCase{"C:\\WIN\\WIN.INI", false, "WIN/WIN.INI"},
-    ResolveCase{"C:\\OUT\\passwd", false, nullptr},
-    ResolveCase{"C:\\OUT\\new.ini", true, nullptr},
-    ResolveCase{"C:\\OUT", false, nullptr},
-    ResolveCase{"C:\\WINDOWS\\LEAK.INI", false, nullptr},
-    ResolveCase{"C:\\WINDOWS\\LEAK.INI", true, nullptr},
-    ResolveCase{"C:\\RELLEAK.INI", true, nullptr},
-    ResolveCase{"C:\\WINDOWS\\DANGLING.INI", false, nullptr},
-    ResolveCase{"C:\\WINDOWS\\DANGLING.INI", true, nullptr},
-    // A drive that is not mapped has nothing on it.
-    ResolveCase{"D:\\WIN.INI", false, nullptr},
-    ResolveCase{"D:\\WIN.INI", true, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriveTableResolve,
+    ::testing::Values(
+        ResolveCase{"C:\\WINDOWS\\WIN.INI", false, "WINDOWS/WIN.INI"},
+        ResolveCase{"c:\\windows\\win.ini", false, "WINDOWS/WIN.INI"},
+        ResolveCase{"C:/Windows/System/vga.drv", false, "WINDOWS/SYSTEM/VGA.DRV"}, ResolveCase{"C:\\", false, ""},
+        ResolveCase{"C:\\WINDOWS", false, "WINDOWS"},
+        // An exact spelling wins; otherwise the first of the case-blind matches in byte order.
+        ResolveCase{"C:\\WINDOWS\\mixed.Ini", false, "WINDOWS/mixed.Ini"},
+        ResolveCase{"C:\\WINDOWS\\Mixed.ini", false, "WINDOWS/Mixed.ini"},
+        ResolveCase{"C:\\WINDOWS\\mIxEd.InI", false, "WINDOWS/MIXED.INI"},
+        ResolveCase{"C:\\WINDOWS\\NEW.INI", false, nullptr}, ResolveCase{"C:\\WINDOWS\\NoSuch\\NEW.INI", true, nullptr},
+        ResolveCase{"C:\\WINDOWS\\WIN.INI\\X", false, nullptr}, ResolveCase{"C:\\WINDOWS\\WIN.INI\\X", true, nullptr},
+        // A new file is named as spelled, in the folder found without regard to case.
+        ResolveCase{"C:\\windows\\New.Ini", true, "WINDOWS/New.Ini"},
+        ResolveCase{"C:\\windows\\win.ini", true, "WINDOWS/WIN.INI"},
+        // Links inside the drive are followed; links that lead out are refused, also for a
+        // file that would be created behind them.
+        ResolveCase{"C:\\WIN\\WIN.INI", false, "WIN/WIN.INI"}, ResolveCase{"C:\\OUT\\passwd", false, nullptr},
+        ResolveCase{"C:\\OUT\\new.ini", true, nullptr}, ResolveCase{"C:\\OUT", false, nullptr},
+        ResolveCase{"C:\\WINDOWS\\LEAK.INI", false, nullptr}, ResolveCase{"C:\\WINDOWS\\LEAK.INI", true, nullptr},
+        ResolveCase{"C:\\RELLEAK.INI", true, nullptr}, ResolveCase{"C:\\WINDOWS\\DANGLING.INI", false, nullptr},
+        ResolveCase{"C:\\WINDOWS\\DANGLING.INI", true, nullptr},
+        // A drive that is not mapped has nothing on it.
+        ResolveCase{"D:\\WIN.INI", false, nullptr}, ResolveCase{"D:\\WIN.INI", true, nullptr}));
 
 TEST_F(DriveTableTest, DrivesAreSetReplacedAndRemovedByEitherCase)
 {
@@ -147,21 +141,25 @@ TEST_P(DriveTableChange, IsSeenAtTheNextResolution)
         EXPECT_EQ(host, temp_ / c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DriveTableChange, ::testing::Values(
-    ChangeCase{"the exact spelling appears", "C:\\WINDOWS\\win.ini",
-               [](const TempFolder& temp) { temp.Write("drive_c/WINDOWS/win.ini", ""); }, "drive_c/WINDOWS/win.ini"},
-    ChangeCase{"the file is removed", "C:\\WINDOWS\\win.ini",
-               [](const TempFolder& temp) { fs::remove(temp / "drive_c/WINDOWS/WIN.INI"); }, ""},
-    ChangeCase{"the file is renamed to another case", "C:\\WINDOWS\\win.ini",
-               [](const TempFolder& temp) { fs::rename(temp / "drive_c/WINDOWS/WIN.INI", temp / "drive_c/WINDOWS/Win.Ini"); },
-               "drive_c/WINDOWS/Win.Ini"},
-    ChangeCase{"a folder on the way is replaced by a link out of the drive", "C:\\windows\\win.ini",
-               [](const TempFolder& temp) {
-                   temp.Write("outside/WIN.INI", "");
-                   fs::rename(temp / "drive_c/WINDOWS", temp / "drive_c/OLD");
-                   fs::create_directory_symlink(temp / "outside", temp / "drive_c/WINDOWS");
-               },
-               ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriveTableChange,
+    ::testing::Values(ChangeCase{"the exact spelling appears", "C:\\WINDOWS\\win.ini",
+                                 [](const TempFolder& temp) { temp.Write("drive_c/WINDOWS/win.ini", ""); },
+                                 "drive_c/WINDOWS/win.ini"},
+                      ChangeCase{"the file is removed", "C:\\WINDOWS\\win.ini",
+                                 [](const TempFolder& temp) { fs::remove(temp / "drive_c/WINDOWS/WIN.INI"); }, ""},
+                      ChangeCase{"the file is renamed to another case", "C:\\WINDOWS\\win.ini",
+                                 [](const TempFolder& temp) {
+                                     fs::rename(temp / "drive_c/WINDOWS/WIN.INI", temp / "drive_c/WINDOWS/Win.Ini");
+                                 },
+                                 "drive_c/WINDOWS/Win.Ini"},
+                      ChangeCase{"a folder on the way is replaced by a link out of the drive", "C:\\windows\\win.ini",
+                                 [](const TempFolder& temp) {
+                                     temp.Write("outside/WIN.INI", "");
+                                     fs::rename(temp / "drive_c/WINDOWS", temp / "drive_c/OLD");
+                                     fs::create_directory_symlink(temp / "outside", temp / "drive_c/WINDOWS");
+                                 },
+                                 ""}));
 
 } // namespace
 } // namespace velmora

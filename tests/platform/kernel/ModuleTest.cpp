@@ -16,7 +16,7 @@ TEST(Modules, FoundByNameWhateverItsCaseAndEnding)
         EXPECT_EQ(GetModuleHandle(name), tarnwick) << name;
     EXPECT_EQ(ModuleName(tarnwick), "TARNWICK");
     EXPECT_EQ(ModuleHostPath(tarnwick), "/opt/velmora/libtarnwick.so");
-    EXPECT_EQ(RegisterModule("tarnwick"), tarnwick);  // registered once
+    EXPECT_EQ(RegisterModule("tarnwick"), tarnwick); // registered once
     EXPECT_TRUE(UnregisterModule(tarnwick));
     EXPECT_EQ(GetModuleHandle("TARNWICK"), HINSTANCE{});
     EXPECT_FALSE(UnregisterModule(tarnwick));

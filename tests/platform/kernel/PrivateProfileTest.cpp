@@ -5,8 +5,8 @@
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
 #include "platform/kernel/WindowsDirectory.h"
-#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -56,8 +56,8 @@ struct BufferCase {
 
 void PrintTo(const BufferCase& c, std::ostream* out)
 {
-    *out << velmora::testing::CaseName(std::string(c.key ? c.key : "no key") + " size " + std::to_string(c.size) + " default " +
-                                     (c.defaultValue ? c.defaultValue : "NULL"));
+    *out << velmora::testing::CaseName(std::string(c.key ? c.key : "no key") + " size " + std::to_string(c.size) +
+                                       " default " + (c.defaultValue ? c.defaultValue : "NULL"));
 }
 
 class PrivateProfileBuffer : public PrivateProfileTest, public ::testing::WithParamInterface<BufferCase> {};
@@ -71,24 +71,19 @@ TEST_P(PrivateProfileBuffer, CopiesAtMostSizeLessOneAndANul)
     EXPECT_EQ(std::string(buffer, c.copied.size()), c.copied);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrivateProfileBuffer, ::testing::Values(
-    BufferCase{"load", "", 64, 6, "abcdef\0#"s},
-    BufferCase{"load", "", 7, 6, "abcdef\0#"s},
-    BufferCase{"load", "", 6, 5, "abcde\0#"s},
-    BufferCase{"load", "", 1, 0, "\0#"s},
-    BufferCase{"load", "", 0, 0, "#"},
-    BufferCase{"run", "default", 64, 0, "\0#"s},
-    BufferCase{"missing", "default  ", 64, 7, "default\0"s},
-    BufferCase{"missing", " lead\t", 64, 5, " lead\0"s},
-    BufferCase{"missing", nullptr, 64, 0, "\0#"s},
-    BufferCase{"missing", "default", 4, 3, "def\0"s},
-    // Without a key: the section's key names, each ending in a NUL, and one more NUL; cut
-    // short, the list ends in two NULs.
-    BufferCase{nullptr, "", 64, 9, "load\0run\0\0"s},
-    BufferCase{nullptr, "", 10, 9, "load\0run\0\0"s},
-    BufferCase{nullptr, "", 9, 7, "load\0ru\0\0"s},
-    BufferCase{nullptr, "", 2, 0, "\0\0#"s},
-    BufferCase{nullptr, "", 1, 0, "\0#"s}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrivateProfileBuffer,
+    ::testing::Values(BufferCase{"load", "", 64, 6, "abcdef\0#"s}, BufferCase{"load", "", 7, 6, "abcdef\0#"s},
+                      BufferCase{"load", "", 6, 5, "abcde\0#"s}, BufferCase{"load", "", 1, 0, "\0#"s},
+                      BufferCase{"load", "", 0, 0, "#"}, BufferCase{"run", "default", 64, 0, "\0#"s},
+                      BufferCase{"missing", "default  ", 64, 7, "default\0"s},
+                      BufferCase{"missing", " lead\t", 64, 5, " lead\0"s},
+                      BufferCase{"missing", nullptr, 64, 0, "\0#"s}, BufferCase{"missing", "default", 4, 3, "def\0"s},
+                      // Without a key: the section's key names, each ending in a NUL, and one more NUL; cut
+                      // short, the list ends in two NULs.
+                      BufferCase{nullptr, "", 64, 9, "load\0run\0\0"s},
+                      BufferCase{nullptr, "", 10, 9, "load\0run\0\0"s}, BufferCase{nullptr, "", 9, 7, "load\0ru\0\0"s},
+                      BufferCase{nullptr, "", 2, 0, "\0\0#"s}, BufferCase{nullptr, "", 1, 0, "\0#"s}));
 
 TEST_F(PrivateProfileTest, WithoutASectionTheSectionNamesAreListed)
 {
@@ -131,19 +126,14 @@ TEST_P(PrivateProfileFileName, IsADosPathThroughTheDrives)
     EXPECT_EQ(Get("windows", "load", "absent", c.fileName), c.expected) << c.fileName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrivateProfileFileName, ::testing::Values(
-    NameCase{"win.ini", "abcdef"},
-    NameCase{"WIN.INI", "abcdef"},
-    NameCase{"C:\\WINDOWS\\WIN.INI", "abcdef"},
-    NameCase{"c:/windows/win.ini", "abcdef"},
-    NameCase{"..\\WINDOWS\\win.ini", "abcdef"},
-    NameCase{"\\windows\\win.ini", "abcdef"},
-    NameCase{"C:\\WIN.INI", "absent"},
-    NameCase{"C:\\WINDOWS", "absent"},
-    NameCase{"D:\\WINDOWS\\WIN.INI", "absent"},
-    NameCase{"C:\\..\\outside\\SECRET.INI", "absent"},
-    NameCase{"", "absent"},
-    NameCase{"bad|name.ini", "absent"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrivateProfileFileName,
+    ::testing::Values(NameCase{"win.ini", "abcdef"}, NameCase{"WIN.INI", "abcdef"},
+                      NameCase{"C:\\WINDOWS\\WIN.INI", "abcdef"}, NameCase{"c:/windows/win.ini", "abcdef"},
+                      NameCase{"..\\WINDOWS\\win.ini", "abcdef"}, NameCase{"\\windows\\win.ini", "abcdef"},
+                      NameCase{"C:\\WIN.INI", "absent"}, NameCase{"C:\\WINDOWS", "absent"},
+                      NameCase{"D:\\WINDOWS\\WIN.INI", "absent"}, NameCase{"C:\\..\\outside\\SECRET.INI", "absent"},
+                      NameCase{"", "absent"}, NameCase{"bad|name.ini", "absent"}));
 
 TEST_F(PrivateProfileTest, NoPathLeadsOutOfTheDrive)
 {
@@ -198,8 +188,7 @@ TEST_F(PrivateProfileTest, ProfileStringIsWinIniInTheWindowsDirectory)
     EXPECT_EQ(win::GetProfileString("Desktop", "wallpaper", "", buffer, sizeof buffer), 6);
     EXPECT_STREQ(buffer, "(None)");
     EXPECT_EQ(win::WriteProfileString("desktop", "IconTitleWrap", "1"), win::TRUE);
-    EXPECT_EQ(TempFolder::Read(temp_ / "drive_c/WINDOWS/WIN.INI"),
-              WinIni + "IconTitleWrap=1\r\n");
+    EXPECT_EQ(TempFolder::Read(temp_ / "drive_c/WINDOWS/WIN.INI"), WinIni + "IconTitleWrap=1\r\n");
     // A Windows directory without WIN.INI gets one, named as Windows names it.
     temp_.MakeFolder("drive_c/WIN31");
     SetWindowsDirectory("C:\\WIN31");

@@ -2,8 +2,8 @@
 // the old file byte for byte and no temporary file.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ namespace {
 using velmora::testing::TempFolder;
 using namespace std::string_literals;
 
-const std::string WinIni = "; WIN.INI\r\n[windows]\r\nload=\r\nrun=\r\nBeep=yes\r\n\r\n[Desktop]\r\nWallpaper=(None)\r\n";
+const std::string WinIni =
+    "; WIN.INI\r\n[windows]\r\nload=\r\nrun=\r\nBeep=yes\r\n\r\n[Desktop]\r\nWallpaper=(None)\r\n";
 
 struct RefusedCase {
     const char* what;
@@ -45,23 +46,22 @@ TEST_P(ProfileRefusedWrite, LeavesTheFileWhole)
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"WIN.INI"}) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileRefusedWrite, ::testing::Values(
-    // Written raw, each of these would forge a key that then wins over the real one.
-    RefusedCase{"LF in a value", "windows", "load", "x\nrun=evil.exe"},
-    RefusedCase{"CR in a value", "windows", "load", "x\r[boot]"},
-    RefusedCase{"CR LF in a value", "windows", "load", "x\r\n"},
-    RefusedCase{"NUL in a value", "windows", "load", "x\0y"s},
-    RefusedCase{"LF in a key", "windows", "lo\nad", "x"},
-    RefusedCase{"LF in a section", "win\ndows", "load", "x"},
-    RefusedCase{"CR in a new section", "new\rsection", "load", "x"},
-    RefusedCase{"equals sign in a key", "windows", "load=evil.exe", ""},
-    RefusedCase{"key that reads as a header", "windows", "[boot]", "x"},
-    RefusedCase{"key that reads as a comment", "windows", " ;load", "x"},
-    // "[]" and "=x" are lines no read finds again.
-    RefusedCase{"empty section", "", "load", "x"},
-    RefusedCase{"blank section", " \t", "load", "x"},
-    RefusedCase{"empty key", "windows", "", "x"},
-    RefusedCase{"blank key", "windows", "  ", "x"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileRefusedWrite,
+    ::testing::Values(
+        // Written raw, each of these would forge a key that then wins over the real one.
+        RefusedCase{"LF in a value", "windows", "load", "x\nrun=evil.exe"},
+        RefusedCase{"CR in a value", "windows", "load", "x\r[boot]"},
+        RefusedCase{"CR LF in a value", "windows", "load", "x\r\n"},
+        RefusedCase{"NUL in a value", "windows", "load", "x\0y"s}, RefusedCase{"LF in a key", "windows", "lo\nad", "x"},
+        RefusedCase{"LF in a section", "win\ndows", "load", "x"},
+        RefusedCase{"CR in a new section", "new\rsection", "load", "x"},
+        RefusedCase{"equals sign in a key", "windows", "load=evil.exe", ""},
+        RefusedCase{"key that reads as a header", "windows", "[boot]", "x"},
+        RefusedCase{"key that reads as a comment", "windows", " ;load", "x"},
+        // "[]" and "=x" are lines no read finds again.
+        RefusedCase{"empty section", "", "load", "x"}, RefusedCase{"blank section", " \t", "load", "x"},
+        RefusedCase{"empty key", "windows", "", "x"}, RefusedCase{"blank key", "windows", "  ", "x"}));
 
 // Each case prepares the target of a write that the file system or the DOS read-only rule
 // refuses.
@@ -94,35 +94,35 @@ TEST_P(ProfileFailedWrite, ReturnsFailureAndLeavesEverythingAsItWas)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileFailedWrite, ::testing::Values(
-    FailingTarget{"read-only file, even for root",
-                  [](const TempFolder& temp) {
-                      std::filesystem::path file = temp.Write("WIN.INI", WinIni);
-                      ::chmod(file.c_str(), 0444);
-                      return file;
-                  }},
-    FailingTarget{"file without any permission",
-                  [](const TempFolder& temp) {
-                      std::filesystem::path file = temp.Write("WIN.INI", WinIni);
-                      ::chmod(file.c_str(), 0000);
-                      return file;
-                  }},
-    FailingTarget{"missing folder", [](const TempFolder& temp) { return temp / "NOFOLDER/WIN.INI"; }},
-    FailingTarget{"the path is a folder",
-                  [](const TempFolder& temp) {
-                      temp.Write("WIN.INI/inside.txt", "x");
-                      return temp / "WIN.INI";
-                  }},
-    FailingTarget{"the folder is a file",
-                  [](const TempFolder& temp) {
-                      temp.Write("WINDOWS", "x");
-                      return temp / "WINDOWS/WIN.INI";
-                  }},
-    FailingTarget{"a link that leads nowhere",
-                  [](const TempFolder& temp) {
-                      std::filesystem::create_symlink(temp / "gone/WIN.INI", temp / "WIN.INI");
-                      return temp / "WIN.INI";
-                  }}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileFailedWrite,
+    ::testing::Values(FailingTarget{"read-only file, even for root",
+                                    [](const TempFolder& temp) {
+                                        std::filesystem::path file = temp.Write("WIN.INI", WinIni);
+                                        ::chmod(file.c_str(), 0444);
+                                        return file;
+                                    }},
+                      FailingTarget{"file without any permission",
+                                    [](const TempFolder& temp) {
+                                        std::filesystem::path file = temp.Write("WIN.INI", WinIni);
+                                        ::chmod(file.c_str(), 0000);
+                                        return file;
+                                    }},
+                      FailingTarget{"missing folder", [](const TempFolder& temp) { return temp / "NOFOLDER/WIN.INI"; }},
+                      FailingTarget{"the path is a folder",
+                                    [](const TempFolder& temp) {
+                                        temp.Write("WIN.INI/inside.txt", "x");
+                                        return temp / "WIN.INI";
+                                    }},
+                      FailingTarget{"the folder is a file",
+                                    [](const TempFolder& temp) {
+                                        temp.Write("WINDOWS", "x");
+                                        return temp / "WINDOWS/WIN.INI";
+                                    }},
+                      FailingTarget{"a link that leads nowhere", [](const TempFolder& temp) {
+                                        std::filesystem::create_symlink(temp / "gone/WIN.INI", temp / "WIN.INI");
+                                        return temp / "WIN.INI";
+                                    }}));
 
 // The disk filling up is played by a file-size limit in a child process: the new content
 // cannot be written in full.

@@ -2,8 +2,8 @@
 // ends and the marks a DOS editor leaves.
 #include "platform/kernel/ProfileStore.h"
 
-#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +112,8 @@ TEST(ProfileNames, ListsSectionsAndKeysInFileOrder)
 {
     TempFolder temp;
     ProfileStore store;
-    std::filesystem::path file =
-        temp.Write("TEST.INI", "k0=x\r\n[ First ]\r\n b = 1\r\n;c=2\r\nA=3\r\nb=4\r\n\r\n[second]\r\n[first]\r\nz=1\r\n");
+    std::filesystem::path file = temp.Write(
+        "TEST.INI", "k0=x\r\n[ First ]\r\n b = 1\r\n;c=2\r\nA=3\r\nb=4\r\n\r\n[second]\r\n[first]\r\nz=1\r\n");
     EXPECT_EQ(store.SectionNames(file), (std::vector<std::string>{"First", "second", "first"}));
     EXPECT_EQ(store.KeyNames(file, "FIRST"), (std::vector<std::string>{"b", "A", "b"}));
     EXPECT_EQ(store.KeyNames(file, "second"), std::vector<std::string>{});

@@ -24,7 +24,7 @@ TEST_P(ProfileOverLimit, ReadsAsUnreadableAndIsNeverReplaced)
     TempFolder temp;
     std::filesystem::path file = temp.Write("HUGE.INI", "[windows]\r\nload=clock.exe\r\n");
     std::filesystem::resize_file(file, GetParam());
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
 
     ProfileStore store;
@@ -34,7 +34,7 @@ TEST_P(ProfileOverLimit, ReadsAsUnreadableAndIsNeverReplaced)
     EXPECT_FALSE(store.Write(file, "windows", "load", "x"));
     EXPECT_TRUE(store.Problem());
 
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
@@ -111,13 +111,14 @@ TEST_P(ProfileDocumentMemory, HoldsAboutFiveTimesTheFileAtMost)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ProfileDocumentMemory, ::testing::Values(
-    ShapeCase{"LF only", [](std::size_t) { return std::string("\n"); }},
-    ShapeCase{"CR LF only", [](std::size_t) { return std::string("\r\n"); }},
-    ShapeCase{"tiny keys", [](std::size_t) { return std::string("a=\n"); }},
-    ShapeCase{"distinct keys", [](std::size_t n) { return "k" + std::to_string(n) + "=\n"; }},
-    ShapeCase{"tiny sections", [](std::size_t) { return std::string("[]\n"); }},
-    ShapeCase{"distinct sections", [](std::size_t n) { return "[" + std::to_string(n) + "]\n"; }}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ProfileDocumentMemory,
+    ::testing::Values(ShapeCase{"LF only", [](std::size_t) { return std::string("\n"); }},
+                      ShapeCase{"CR LF only", [](std::size_t) { return std::string("\r\n"); }},
+                      ShapeCase{"tiny keys", [](std::size_t) { return std::string("a=\n"); }},
+                      ShapeCase{"distinct keys", [](std::size_t n) { return "k" + std::to_string(n) + "=\n"; }},
+                      ShapeCase{"tiny sections", [](std::size_t) { return std::string("[]\n"); }},
+                      ShapeCase{"distinct sections", [](std::size_t n) { return "[" + std::to_string(n) + "]\n"; }}));
 
 } // namespace
 } // namespace velmora

@@ -4,11 +4,11 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <chrono>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -21,7 +21,7 @@ protected:
 
     timespec ModifiedTime() const
     {
-        struct stat status{};
+        struct stat status {};
         ::stat(file_.c_str(), &status);
         return status.st_mtim;
     }

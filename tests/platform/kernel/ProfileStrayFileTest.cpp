@@ -34,15 +34,16 @@ TEST(ProfileStrayFiles, AWriteRemovesTemporaryFilesOfWritersThatAreGone)
     std::string gone = std::to_string(EndedProcess());
     std::string running = std::to_string(::getppid());
     std::filesystem::path file = temp.Write("WIN.INI", "[windows]\r\nload=\r\n");
-    for (const std::string& name : {".velmora-" + gone + "-1", ".WIN.INI.velmora-" + gone + "-12",
-                                    ".velmora-" + running + "-3", std::string(".velmora-notes"), "WIN.velmora-" + gone + "-1"})
+    for (const std::string& name :
+         {".velmora-" + gone + "-1", ".WIN.INI.velmora-" + gone + "-12", ".velmora-" + running + "-3",
+          std::string(".velmora-notes"), "WIN.velmora-" + gone + "-1"})
         temp.Write(name, "x");
     ProfileStore store;
     ASSERT_TRUE(store.Write(file, "windows", "load", "clock.exe"));
     // A running writer's file may be on its way to a rename; names not of the pattern
     // are the user's.
     EXPECT_EQ(temp.Entries(), (std::set<std::string>{"WIN.INI", ".velmora-" + running + "-3", ".velmora-notes",
-                                                      "WIN.velmora-" + gone + "-1"}));
+                                                     "WIN.velmora-" + gone + "-1"}));
 }
 
 TEST(ProfileStrayFiles, KilledWritersLeaveNothingOnceTheNextWriteIsDone)

@@ -25,7 +25,7 @@ TEST(Tasks, CreatedTasksRunInAScopeAndEnd)
     EXPECT_NE(control, other);
     EXPECT_NE(control, FirstTask());
     EXPECT_EQ(TaskModuleName(control), "CONTROL");
-    EXPECT_EQ(GetCurrentTask(), FirstTask());  // creating does not switch
+    EXPECT_EQ(GetCurrentTask(), FirstTask()); // creating does not switch
     {
         TaskScope asControl(control);
         EXPECT_EQ(GetCurrentTask(), control);
@@ -56,7 +56,7 @@ TEST(Tasks, SwitchingToAnUnknownHandleChangesNothing)
 TEST(Tasks, HandlesAreNotReusedWhileTheirTaskLives)
 {
     std::vector<HTASK> tasks;
-    for (int i = 0; i < 3000; ++i) {  // more than the 16-bit counter holds between wraps
+    for (int i = 0; i < 3000; ++i) { // more than the 16-bit counter holds between wraps
         HTASK task = CreateTask("MANY");
         ASSERT_NE(task, HTASK{});
         ASSERT_NE(task, FirstTask());

@@ -40,12 +40,10 @@ TEST_P(GetWindowsDirectoryBuffer, CopiesOnlyWhenTheTextAndItsNulFit)
 }
 
 // "C:\WINDOWS" is 10 characters and needs 11 bytes.
-INSTANTIATE_TEST_SUITE_P(Table, GetWindowsDirectoryBuffer, ::testing::Values(
-    BufferCase{32, 10, "C:\\WINDOWS"},
-    BufferCase{11, 10, "C:\\WINDOWS"},
-    BufferCase{10, 11, nullptr},
-    BufferCase{1, 11, nullptr},
-    BufferCase{0, 11, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Table, GetWindowsDirectoryBuffer,
+                         ::testing::Values(BufferCase{32, 10, "C:\\WINDOWS"}, BufferCase{11, 10, "C:\\WINDOWS"},
+                                           BufferCase{10, 11, nullptr}, BufferCase{1, 11, nullptr},
+                                           BufferCase{0, 11, nullptr}));
 
 TEST_F(WindowsDirectoryTest, NullBufferAsksForTheSize)
 {
@@ -77,14 +75,11 @@ TEST_P(SetWindowsDirectoryCase, KeepsAFullDosPathWrittenWithBackslashes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SetWindowsDirectoryCase, ::testing::Values(
-    SetCase{"c:/win31/", "C:\\win31"},
-    SetCase{"C:\\", "C:\\"},
-    SetCase{"E:\\APPS\\WIN", "E:\\APPS\\WIN"},
-    SetCase{"WINDOWS", nullptr},
-    SetCase{"C:WINDOWS", nullptr},
-    SetCase{"C:\\..\\WINDOWS", nullptr},
-    SetCase{"C:\\WIN?", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Table, SetWindowsDirectoryCase,
+                         ::testing::Values(SetCase{"c:/win31/", "C:\\win31"}, SetCase{"C:\\", "C:\\"},
+                                           SetCase{"E:\\APPS\\WIN", "E:\\APPS\\WIN"}, SetCase{"WINDOWS", nullptr},
+                                           SetCase{"C:WINDOWS", nullptr}, SetCase{"C:\\..\\WINDOWS", nullptr},
+                                           SetCase{"C:\\WIN?", nullptr}));
 
 TEST_F(WindowsDirectoryTest, ALongestDirectoryStillFitsA144ByteBuffer)
 {

@@ -70,6 +70,12 @@ void ClickButton(WindowSystem& system, std::string_view caption)
     ClickAt(system, MiddleOf(button));
 }
 
+void TypeText(WindowSystem& system, std::string_view text)
+{
+    for (char character : text)
+        system.InjectCharacter(character);
+}
+
 void SaveScreen(WindowSystem& system, const std::string& name)
 {
     std::filesystem::path folder = std::filesystem::path(VELMORA_BINARY_DIR) / "test-output";

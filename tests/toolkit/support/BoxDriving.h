@@ -33,6 +33,9 @@ void DoubleClickAt(WindowSystem& system, win::POINT point);
 // there is none.
 void ClickButton(WindowSystem& system, std::string_view caption);
 
+// Types the characters into the focus window.
+void TypeText(WindowSystem& system, std::string_view text);
+
 // Writes the screen as it is now to test-output/<name>.png in the build folder (for a
 // step, which runs when the screen is fully painted).
 void SaveScreen(WindowSystem& system, const std::string& name);

@@ -1,0 +1,200 @@
+// The Velmora dialog's handlers: loading every setting when the dialog is made, writing
+// them back on OK, the page hint switches, the help colours and the shell browse.
+#include "Maindlg/Form1.h"
+
+#include "Maindlg/Form1Layout.h"
+#include "settings/ProfileFiles.h"
+#include "settings/SettingRows.h"
+#include "settings/SettingsCatalogue.h"
+#include "toolkit/Application.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/ColorDialog.h"
+#include "toolkit/ColorGrid.h"
+#include "toolkit/Edit.h"
+#include "toolkit/MessageDlg.h"
+#include "toolkit/OpenDialog.h"
+#include "toolkit/RadioButton.h"
+#include "toolkit/RadioGroup.h"
+#include "toolkit/TabbedNotebook.h"
+
+#include "platform/user/WinUser.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view RestartQuestion =
+    "Some changes may not take effect until Windows has been restarted. Restart Windows Now?";
+constexpr std::string_view ShellFilter =
+    "Executable files (*.EXE)|*.EXE|PIF files (*.PIF)|*.PIF|COM files (*.COM)|*.COM|All Files (*.*)|*.*";
+constexpr int RestartHelpContext = 1;
+constexpr int IconWrapRow = 29;
+
+const CatalogueRow& Row(int number)
+{
+    return SettingsCatalogue()[static_cast<std::size_t>(number - 1)];
+}
+
+bool IsHintRow(const CatalogueRow& row)
+{
+    return row.writtenBy == SettingWriter::HintSwitch;
+}
+
+} // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner)
+{
+    ReadLayout(Form1Layout());
+    Create();
+}
+
+const ComponentClass& TForm1::StaticClass()
+{
+    static const ComponentClass formClass{"TForm1", [](TComponent* owner) { return new TForm1(owner); }};
+    return formClass;
+}
+
+const ComponentClass& TForm1::Class() const
+{
+    return StaticClass();
+}
+
+std::function<void()> TForm1::Handler(std::string_view name)
+{
+    using Method = void (TForm1::*)();
+    static const std::pair<std::string_view, Method> handlers[] = {
+        {"FormCreate", &TForm1::FormCreate},           {"FormClose", &TForm1::FormClose},
+        {"OKButtonClick", &TForm1::OKButtonClick},     {"CancelButtonClick", &TForm1::CancelButtonClick},
+        {"ColorGrid1Change", &TForm1::ColorGrid1Change}, {"Hints1Click", &TForm1::Hints1Click},
+        {"Hints2Click", &TForm1::Hints2Click},         {"Hints3Click", &TForm1::Hints3Click},
+        {"Hints4Click", &TForm1::Hints4Click},         {"FindShellClick", &TForm1::FindShellClick},
+    };
+    for (const auto& [handlerName, method] : handlers)
+        if (handlerName == name)
+            return [this, method = method] { (this->*method)(); };
+    return {};
+}
+
+void TForm1::FormCreate()
+{
+    // Until a row is loaded its control shows the designed value; OK leaves such a row
+    // alone unless the user changes it.
+    for (const CatalogueRow& row : SettingsCatalogue())
+        if (!IsHintRow(row))
+            rows_[static_cast<std::size_t>(row.number - 1)] = {false, RowControlState(*this, row)};
+    CreateProfileFiles();
+    LoadSettings();
+    Component<TRadioGroup>("RadioGroup4").SetItemIndex(0);
+    TRadioButton& jump = Component<TRadioButton>("RB_jumpcolor");
+    jump.SetChecked(!jump.Checked());
+    Component<TTabbedNotebook>("TabbedNotebook1").SetPageIndex(0);
+}
+
+void TForm1::LoadSettings()
+{
+    for (const CatalogueRow& row : SettingsCatalogue()) {
+        if (row.kind == SettingKind::SystemFlag) {
+            std::int16_t wrap = 0;
+            win::SystemParametersInfo(row.queryAction, 0, &wrap, 0);
+            Component<TCheckBox>(row.control).SetChecked(wrap != 0);
+            rows_[static_cast<std::size_t>(row.number - 1)] = {true, RowControlState(*this, row)};
+            continue;
+        }
+        bool loaded = LoadRow(*this, row);
+        if (!IsHintRow(row))
+            rows_[static_cast<std::size_t>(row.number - 1)] = {loaded, RowControlState(*this, row)};
+        if (row.number == 20)
+            for (std::string_view box : {"Hints1", "Hints2", "Hints3", "Hints4"}) {
+                TCheckBox& hints = Component<TCheckBox>(box);
+                hints.Parent()->SetShowHint(hints.Checked());
+            }
+    }
+}
+
+void TForm1::SaveSettings()
+{
+    for (const CatalogueRow& row : SettingsCatalogue()) {
+        if (IsHintRow(row) || row.number == IconWrapRow)
+            continue;
+        const RowState& state = rows_[static_cast<std::size_t>(row.number - 1)];
+        if (state.loaded || RowControlState(*this, row) != state.shown)
+            SaveRow(*this, row);
+    }
+}
+
+void TForm1::FormClose()
+{
+    ReleaseProfileFiles();
+}
+
+void TForm1::OKButtonClick()
+{
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+        // The user keeps the dialog and the edits not yet written.
+        SetModalResult(mrNone);
+        throw;
+    }
+    const CatalogueRow& wrapRow = Row(IconWrapRow);
+    const RowState& wrap = rows_[IconWrapRow - 1];
+    bool wrapOn = Component<TCheckBox>(wrapRow.control).Checked();
+    if (wrap.loaded || RowControlState(*this, wrapRow) != wrap.shown)
+        win::SystemParametersInfo(wrapRow.setAction, wrapOn ? 1 : 0, nullptr, win::SPIF_UPDATEINIFILE);
+    win::SendMessage(win::HWND_BROADCAST, win::WM_WININICHANGE, 0, 0);
+    if (MessageDlg(RestartQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   RestartHelpContext) == mrYes)
+        win::ExitWindows(win::EW_RESTARTWINDOWS, 0);
+    Close();
+}
+
+void TForm1::CancelButtonClick()
+{
+    Close();
+}
+
+std::array<TRadioButton*, 5> TForm1::ColourButtons()
+{
+    return {&Component<TRadioButton>("RB_jumpcolor"), &Component<TRadioButton>("RB_macrocolor"),
+            &Component<TRadioButton>("RB_popupcolor"), &Component<TRadioButton>("RB_IFjumpcolor"),
+            &Component<TRadioButton>("RB_IFpopupcolor")};
+}
+
+void TForm1::ColorGrid1Change()
+{
+    win::ColorValue color;
+    if (Component<TRadioGroup>("RadioGroup4").ItemIndex() == 0) {
+        color = static_cast<win::ColorValue>(Component<TColorGrid>("ColorGrid1").ForegroundColor());
+    } else {
+        TColorDialog& chooser = Component<TColorDialog>("ColorDialog1");
+        chooser.Execute();
+        color = static_cast<win::ColorValue>(chooser.Color());
+    }
+    for (TRadioButton* button : ColourButtons())
+        if (button->Checked())
+            button->SetColor(color);
+}
+
+void TForm1::HintsClick(std::string_view box, std::string_view key)
+{
+    TCheckBox& hints = Component<TCheckBox>(box);
+    hints.Parent()->SetShowHint(hints.Checked());
+    OwnIni->WriteFlag("Hints", key, hints.Checked());
+}
+
+void TForm1::Hints1Click() { HintsClick("Hints1", "Windows"); }
+void TForm1::Hints2Click() { HintsClick("Hints2", "System"); }
+void TForm1::Hints3Click() { HintsClick("Hints3", "Progman"); }
+void TForm1::Hints4Click() { HintsClick("Hints4", "Help"); }
+
+void TForm1::FindShellClick()
+{
+    TOpenDialog& open = Component<TOpenDialog>("OpenDialog1");
+    open.SetFilter(ShellFilter);
+    if (open.Execute())
+        Component<TEdit>("EDIT_SHELL").SetText(open.FileName());
+}
+
+} // namespace velmora

@@ -1,0 +1,59 @@
+// The Velmora dialog: its controls as the layout builds them, and its event handlers.
+#pragma once
+
+#include "toolkit/Form.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class TCheckBox;
+class TColorDialog;
+class TColorGrid;
+class TEdit;
+class TOpenDialog;
+class TRadioButton;
+class TRadioGroup;
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* owner);
+
+    static const ComponentClass& StaticClass();
+    const ComponentClass& Class() const override;
+
+    void FormCreate();
+    void FormClose();
+    void OKButtonClick();
+    void CancelButtonClick();
+    void ColorGrid1Change();
+    void Hints1Click();
+    void Hints2Click();
+    void Hints3Click();
+    void Hints4Click();
+    void FindShellClick();
+
+protected:
+    std::function<void()> Handler(std::string_view name) override;
+
+private:
+    // A page hint switch: its page shows hints as the box says, and tarnwick.ini keeps it.
+    void HintsClick(std::string_view box, std::string_view key);
+    void LoadSettings();
+    void SaveSettings();
+    // The help colour buttons, in the catalogue's order.
+    std::array<TRadioButton*, 5> ColourButtons();
+
+    // Per catalogue row: loaded as stored, and what its control held after loading. OK
+    // writes a row that was loaded or that the user changed since.
+    struct RowState {
+        bool loaded = false;
+        std::string shown;
+    };
+    std::array<RowState, 29> rows_{};
+};
+
+} // namespace velmora
