@@ -6,6 +6,7 @@
 #include "toolkit/ColorDialogForm.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace win {
 
@@ -21,6 +22,11 @@ BOOL ChooseColor(CHOOSECOLOR* choose)
     setup.preventFullOpen = (choose->Flags & CC_PREVENTFULLOPEN) != 0;
     setup.owner = choose->hwndOwner;
     velmora::TColorDialogForm dialog(nullptr, setup);
+    try {
+        dialog.HandleNeeded();
+    } catch (const std::runtime_error&) {
+        return FALSE;  // no window system to show it on
+    }
     if (!dialog.Execute())
         return FALSE;
     choose->rgbResult = dialog.CurrentColor();

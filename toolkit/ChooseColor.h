@@ -29,7 +29,7 @@ struct CHOOSECOLOR {
 // custom colours in lpCustColors; Cancel, Esc and Close answer FALSE and change nothing.
 // The start colour is rgbResult with CC_RGBINIT, black without; the cell of that colour
 // (a basic one first) is chosen where there is one. A record of the wrong size, no
-// custom colours or no toolkit answer FALSE at once.
+// custom colours, no toolkit or no window system answer FALSE at once.
 BOOL ChooseColor(CHOOSECOLOR* choose);
 
 } // namespace win

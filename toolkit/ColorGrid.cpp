@@ -171,12 +171,12 @@ win::RECT TColorGrid::CellRect(int cell) const
 
 int TColorGrid::CellAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height())
-        return -1;
-    int column = x * Columns() / Width();
-    int row = y * Rows() / Height();
-    // The division rounds down as CellRect's edges do, so the point lies in this cell.
-    return row * Columns() + column;
+    for (int cell = 0; cell < CellCount; ++cell) {
+        win::RECT rect = CellRect(cell);
+        if (win::PtInRect(&rect, {x, y}))
+            return cell;
+    }
+    return -1;
 }
 
 void TColorGrid::Paint(TCanvas& canvas)

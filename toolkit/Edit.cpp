@@ -226,10 +226,7 @@ bool TCustomEdit::ReplaceSelection(std::string_view inserted)
         Select(caret, caret);
         return false;
     }
-    struct ForgetCaret {
-        std::optional<std::size_t>& caret;
-        ~ForgetCaret() { caret.reset(); }
-    } forget{caretAfterEdit_};
+    // TextChanged takes the caret from here.
     caretAfterEdit_ = caret;
     TControl::SetText(edited);
     return true;
@@ -237,19 +234,22 @@ bool TCustomEdit::ReplaceSelection(std::string_view inserted)
 
 void TCustomEdit::DeleteBackward()
 {
-    if (anchor_ == caret_ && caret_ == 0 && !readOnly_)
-        return;
-    if (anchor_ == caret_ && !readOnly_)
+    // With nothing selected, the character before the caret goes.
+    if (anchor_ == caret_ && !readOnly_) {
+        if (caret_ == 0)
+            return;
         anchor_ = caret_ - 1;
+    }
     ReplaceSelection("");
 }
 
 void TCustomEdit::DeleteForward()
 {
-    if (anchor_ == caret_ && caret_ == Text().size() && !readOnly_)
-        return;
-    if (anchor_ == caret_ && !readOnly_)
+    if (anchor_ == caret_ && !readOnly_) {
+        if (caret_ == Text().size())
+            return;
         anchor_ = caret_ + 1;
+    }
     ReplaceSelection("");
 }
 
@@ -338,8 +338,8 @@ int TCustomEdit::TextTop()
 std::size_t TCustomEdit::IndexAt(int x)
 {
     const int offset = x - TextRect().left;
-    // Left of the text, the caret goes one character beyond the first shown, so that
-    // dragging there scrolls.
+    // Left of the text, the caret goes to the character before the first shown, so that
+    // dragging there scrolls back.
     if (offset < 0)
         return firstVisible_ > 0 ? firstVisible_ - 1 : 0;
     int previous = 0;
@@ -394,10 +394,14 @@ void TCustomEdit::DoExit()
 bool TCustomEdit::KeyDown(win::UINT virtualKey, unsigned shift)
 {
     const bool extend = (shift & ssShift) != 0;
+    // Left or Right alone ends a selection at that side.
     const bool collapse = !extend && anchor_ != caret_;
     switch (virtualKey) {
     case win::VK_LEFT:
-        MoveCaret(collapse ? SelectionStart() : caret_ > 0 ? caret_ - 1 : 0, extend);
+        if (collapse)
+            MoveCaret(SelectionStart(), false);
+        else
+            MoveCaret(caret_ > 0 ? caret_ - 1 : 0, extend);
         return true;
     case win::VK_RIGHT:
         MoveCaret(collapse ? SelectionEnd() : caret_ + 1, extend);

@@ -26,6 +26,11 @@ constexpr std::string_view PathNotFound = "Path not found.\nPlease verify the co
 constexpr std::string_view InvalidName = "The above filename is invalid.";
 constexpr std::string_view PathTooLong = "The path is too long.\nPlease choose a shorter path or name.";
 
+std::string CannotReadDrive(char drive)
+{
+    return "Cannot read from drive " + LowerDosName(std::string(1, drive)) + ":.";
+}
+
 LayoutProperty At(std::string_view name, int value)
 {
     return {name, value};
@@ -59,6 +64,8 @@ const ComponentLayout& DialogLayout()
                     {At("TabOrder", 1), {"OnClick", Handler{"FileListClick"}},
                      {"OnDblClick", Handler{"FileListDblClick"}}}),
             Caption("DirectoriesLabel", 165, 10, "&Directories:"),
+            // The path is a text window of its own, so that a dump shows it.
+            Control("TStaticText", "Directory", 165, 29, 138, 16),
             Control("TDirectoryListBox", "DirectoryList", 165, 52, 138, 108,
                     {At("TabOrder", 2), {"OnDblClick", Handler{"DirectoryListDblClick"}}}),
             Caption("FileTypeLabel", 9, 169, "List Files of &Type:"),
@@ -78,8 +85,6 @@ const ComponentLayout& DialogLayout()
         }};
     return layout;
 }
-
-constexpr win::RECT DirectoryTextBounds{165, 29, 303, 45};
 
 // The control each label's letter leads to.
 struct LabelTarget {
@@ -143,15 +148,8 @@ TFileDialogForm::TFileDialogForm(const FileDialogSettings& settings)
     : TForm(nullptr), settings_(settings), directory_(settings.directory)
 {
     ReadLayout(DialogLayout());
-    // The path is a window of its own, so that a dump shows it; the message box's text
-    // control serves.
-    directoryText_ = new TStaticText(this);
-    directoryText_->SetName("Directory");
-    directoryText_->SetBounds(DirectoryTextBounds.left, DirectoryTextBounds.top,
-                              DirectoryTextBounds.right - DirectoryTextBounds.left,
-                              DirectoryTextBounds.bottom - DirectoryTextBounds.top);
-    directoryText_->SetParent(this);
     fileName_ = &Component<TEdit>("FileName");
+    directoryText_ = &Component<TStaticText>("Directory");
     fileList_ = &Component<TListBox>("FileList");
     directoryList_ = &Component<TDirectoryListBox>("DirectoryList");
     fileType_ = &Component<TComboBox>("FileType");
@@ -183,7 +181,7 @@ std::function<void()> TFileDialogForm::Handler(std::string_view name)
     };
     for (const auto& [handlerName, method] : handlers)
         if (handlerName == name)
-            return [this, method] { (this->*method)(); };
+            return [this, method = method] { (this->*method)(); };
     return {};
 }
 
@@ -301,7 +299,7 @@ void TFileDialogForm::DriveChange()
         remembered != driveDirectories_.end() && DirectoryExists(remembered->second))
         target = remembered->second;
     if (!DirectoryExists(target)) {
-        Complain({}, "Cannot read from drive " + std::string(1, static_cast<char>(std::tolower(letter))) + ":.");
+        Complain({}, CannotReadDrive(letter));
         ChangeDirectory(directory_);
         return;
     }
@@ -326,6 +324,10 @@ void TFileDialogForm::Accept(std::string_view typed)
     if (DirectoryExists(*path)) {
         ChangeDirectory(*path);
         ShowPatternInEdit();
+        return;
+    }
+    if (path->IsRoot()) {
+        Complain({}, CannotReadDrive(path->Drive()));
         return;
     }
     Choose(*path, text);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "toolkit/ControlPaint.h"
+#include "toolkit/MeasuringCanvas.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,17 +17,6 @@ namespace {
 constexpr win::UINT RepeatTimer = 1;
 constexpr win::UINT FirstRepeatDelay = 400;
 constexpr win::UINT RepeatInterval = 50;
-
-int TextHeightOf(const TFont& font)
-{
-    win::HDC dc = win::CreateCompatibleDC(win::HDC{});
-    win::HFONT previous = win::SelectObject(dc, font.Handle());
-    win::SIZE size{};
-    win::GetTextExtentPoint(dc, "0", 1, &size);
-    win::SelectObject(dc, previous);
-    win::DeleteDC(dc);
-    return size.cy;
-}
 
 char Folded(char character)
 {
@@ -158,7 +148,7 @@ int TListBox::ItemHeight() const
     if (ownItemHeight_ > 0)
         return ownItemHeight_;
     if (fontItemHeight_ <= 0)
-        fontItemHeight_ = std::max(1, TextHeightOf(Font()));
+        fontItemHeight_ = std::max(1, TMeasuringCanvas(Font()).TextHeight());
     return fontItemHeight_;
 }
 

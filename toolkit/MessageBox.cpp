@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace velmora {
 namespace {
@@ -183,6 +184,16 @@ void TMessageForm::Arrange()
     SetClientSize(clientWidth, buttonsTop + metrics.buttonHeight + metrics.margin);
 }
 
+bool TMessageForm::Prepare()
+{
+    try {
+        HandleNeeded();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
+}
+
 int TMessageForm::Execute()
 {
     HandleNeeded();
@@ -231,6 +242,8 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         .owner = owner,
     };
     TMessageForm box(nullptr, design);
+    if (!box.Prepare())
+        return 0;
     MessageBeep(BeepOfIcon(design.icon));
     return box.Execute();
 }

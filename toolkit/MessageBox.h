@@ -85,6 +85,8 @@ public:
     const ComponentClass& Class() const override;
     static const ComponentClass& StaticClass();
 
+    // Makes the box's windows: false when the window system cannot (none is running).
+    bool Prepare();
     // Runs the box modally and answers the chosen button's result. A run that ends
     // because the session ends answers the cancel button's result, or the default's.
     int Execute();

@@ -76,7 +76,7 @@ int MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons, 
     design.defaultButton = FindResult(design.buttons, {mrOk, mrYes}).value_or(0);
     design.cancelButton = FindResult(design.buttons, {mrCancel, mrNo, mrOk});
     TMessageForm dialog(nullptr, design);
-    return dialog.Execute();
+    return dialog.Prepare() ? dialog.Execute() : mrNone;
 }
 
 } // namespace velmora

@@ -223,9 +223,9 @@ win::RECT TTabbedNotebook::TabRect(int page) const
     if (page < 0 || page >= PageCount())
         return {};
     int rows = TabRowCount();
-    // Room for two rows whatever their number: one row stands where the front row of
-    // two would.
-    int rowHeight = insets_.tabsBottom / std::max(rows, 2);
+    // Room for two rows whatever their number (one row stands where the front row of
+    // two would), below a margin for the selected tab's raise.
+    int rowHeight = (insets_.tabsBottom - TabRaise) / std::max(rows, 2);
     int bottom = insets_.tabsBottom - RowFromPage(page) * rowHeight;
     int usable = Width() - 2 * TabRaise;
     int column = page % tabsPerRow_;
@@ -264,12 +264,13 @@ int TTabbedNotebook::TabAt(int x, int y) const
         return selected;
     // Front to back, as the rows cover each other.
     int rows = TabRowCount();
-    for (int fromPage = 0; fromPage < rows; ++fromPage)
+    for (int fromPage = 0; fromPage < rows; ++fromPage) {
         for (int page = 0; page < PageCount(); ++page) {
             win::RECT drawn = DrawnTabRect(page);
             if (RowFromPage(page) == fromPage && win::PtInRect(&drawn, {x, y}))
                 return page;
         }
+    }
     return -1;
 }
 
@@ -283,8 +284,8 @@ void TTabbedNotebook::PageAdded()
 void TTabbedNotebook::PageRemoved()
 {
     int count = PageCount();
-    if (count > 0 && pageIndex_ >= count)
-        pageIndex_ = count - 1;
+    if (pageIndex_ >= count)
+        pageIndex_ = std::max(count - 1, 0);
     ShowSelectedPage();
     Invalidate();
 }

@@ -5,8 +5,12 @@
 #include "toolkit/BitBtn.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
-#include "toolkit/ColorGrid.h"
 #include "toolkit/ColorDialog.h"
+#include "toolkit/ColorDialogCells.h"
+#include "toolkit/ColorDialogLuminosity.h"
+#include "toolkit/ColorDialogSample.h"
+#include "toolkit/ColorDialogSpectrum.h"
+#include "toolkit/ColorGrid.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FileDialogDirectoryList.h"
@@ -19,6 +23,7 @@
 #include "toolkit/RadioButton.h"
 #include "toolkit/RadioGroup.h"
 #include "toolkit/SpinEdit.h"
+#include "toolkit/StaticText.h"
 #include "toolkit/TabbedNotebook.h"
 #include "toolkit/WindowClasses.h"
 
@@ -53,6 +58,11 @@ void RegisterToolkitClasses()
     RegisterComponentClass(TDirectoryListBox::StaticClass());
     RegisterComponentClass(TOpenDialog::StaticClass());
     RegisterComponentClass(TColorDialog::StaticClass());
+    RegisterComponentClass(TStaticText::StaticClass());
+    RegisterComponentClass(TColorCells::StaticClass());
+    RegisterComponentClass(TColorSpectrum::StaticClass());
+    RegisterComponentClass(TLuminosityBar::StaticClass());
+    RegisterComponentClass(TColorSample::StaticClass());
     RegisterComponentClass(TTabbedNotebook::StaticClass());
     RegisterComponentClass(TTabPage::StaticClass());
     RegisterComponentClass(TColorGrid::StaticClass());

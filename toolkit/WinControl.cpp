@@ -168,18 +168,18 @@ void TWinControl::DestroyHandle()
     if (handle_ == win::HWND{})
         return;
     // The window's last messages go to the default procedure: the object is going away.
+    const win::HWND own = handle_;
     std::vector<win::HWND> forgotten;
     for (auto& [hwnd, control] : WindowTable())
-        if (hwnd == handle_ || win::IsChild(handle_, hwnd))
+        if (hwnd == own || win::IsChild(own, hwnd))
             forgotten.push_back(hwnd);
     for (win::HWND hwnd : forgotten) {
         if (TWinControl* control = FromHandle(hwnd))
             control->handle_ = win::HWND{};
         WindowTable().erase(hwnd);
     }
-    win::HWND hwnd = handle_;
     handle_ = win::HWND{};
-    win::DestroyWindow(hwnd);
+    win::DestroyWindow(own);
 }
 
 win::LRESULT TWinControl::StandardWndProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)

@@ -1,11 +1,21 @@
-// The cost of painting a 200 x 80 balloon with its shadow, beside one block copy of the
-// same size, the yardstick its goal is given in (at most ten such copies).
+// The cost of painting a 200 x 80 balloon with its shadow, from the window's paint
+// message to the finished picture on the screen, beside one block copy of the same size,
+// the yardstick its goal is given in (at most ten such copies). PaintBalloonPicture is
+// the painting alone, on a memory DC, without the window system's and toolkit's share.
+#include "tests/platform/user/TestDisplay.h"
+
+#include "Balloon/BalloonHintWindow.h"
 #include "Balloon/BalloonPainting.h"
+#include "Balloon/BalloonUnit.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/WindowSystem.h"
+#include "toolkit/Application.h"
+#include "toolkit/Units.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +23,7 @@ using namespace velmora;
 
 constexpr int Width = 200;
 constexpr int Height = 80;
+constexpr const char* Text = "Lists the programs that Windows runs at start-up";
 
 class MemoryDc {
 public:
@@ -43,7 +54,47 @@ private:
     win::HBITMAP original_;
 };
 
+// A headless session with the balloon unit started and a 200 x 80 balloon showing.
+class BalloonShowing {
+public:
+    BalloonShowing() : system_(display_)
+    {
+        InitializeToolkit(win::HINSTANCE{});
+        InitializeBalloonUnit();
+        auto* balloon = dynamic_cast<TBalloonHintWindow*>(Application->HintWindow());
+        if (!balloon)
+            throw std::logic_error("the hint window is no balloon");
+        win::SetCursorPos(300, 300);
+        test::DrainMessages();
+        balloon->ActivateHint(win::RECT{}, Text);
+        balloon->SetBounds(balloon->Left(), balloon->Top(), Width, Height);
+        test::DrainMessages();
+        window_ = balloon->ExistingHandle();
+    }
+    ~BalloonShowing() { RunExitProcs(); }
+    BalloonShowing(const BalloonShowing&) = delete;
+    BalloonShowing& operator=(const BalloonShowing&) = delete;
+
+    win::HWND Window() const { return window_; }
+
+private:
+    test::TestDisplay display_;
+    WindowSystem system_;
+    win::HWND window_{};
+};
+
 void PaintBalloon(benchmark::State& state)
+{
+    BalloonShowing session;
+    for (auto _ : state) {
+        win::InvalidateRect(session.Window(), nullptr, win::TRUE);
+        win::UpdateWindow(session.Window());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PaintBalloon);
+
+void PaintBalloonPicture(benchmark::State& state)
 {
     MemoryDc window;
     ShadowPattern = CreateShadowPattern();
@@ -52,14 +103,14 @@ void PaintBalloon(benchmark::State& state)
         win::CreateFont(-11, 0, 0, 0, win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     const BalloonGeometry geometry = CalcBalloonGeometry(Width, Height, bpAboveRight, 8);
     for (auto _ : state) {
-        PaintBalloonPicture(window.Dc(), Width, Height, geometry, "Lists the programs that Windows runs at start-up",
-                            font, win::RGB(0, 0, 0), 0x0080FFFF, 8, bsRoundRect);
+        velmora::PaintBalloonPicture(window.Dc(), Width, Height, geometry, Text, font, win::RGB(0, 0, 0), 0x0080FFFF,
+                                     8, bsRoundRect);
         benchmark::ClobberMemory();
     }
     win::DeleteObject(font);
     FreeShadowPattern();
 }
-BENCHMARK(PaintBalloon);
+BENCHMARK(PaintBalloonPicture);
 
 void BitBltSrcCopy200x80(benchmark::State& state)
 {

@@ -235,6 +235,65 @@ TEST_F(ChooseColorTest, ACustomColourPickedInTheSpectrumAndTheLuminosityBarIsAdd
     EXPECT_EQ(custom_[0], lightGreen);
 }
 
+TEST_F(ChooseColorTest, DraggingInTheSpectrumMovesTheCrossAndStopsAtTheEdges)
+{
+    std::vector<std::pair<int, int>> crosses;
+    auto record = [&](WindowSystem&, TColorDialogForm& dialog) {
+        crosses.emplace_back(dialog.Spectrum().Hue(), dialog.Spectrum().Sat());
+    };
+    Then([](WindowSystem& system, TColorDialogForm& dialog) {
+        dialog.ShowCustomPart();
+        POINT start = OnScreen(dialog.Spectrum(), dialog.Spectrum().PointOf(40, 120));
+        system.InjectMouseMove(start.x, start.y);
+        system.InjectMouseButton(start.x, start.y, PointerButton::Left, true);
+    });
+    Then(record);
+    Then([](WindowSystem& system, TColorDialogForm& dialog) {
+        POINT to = OnScreen(dialog.Spectrum(), dialog.Spectrum().PointOf(200, 60));
+        system.InjectMouseMove(to.x, to.y);
+    });
+    Then(record);
+    Then([](WindowSystem& system, TColorDialogForm& dialog) {
+        POINT outside = OnScreen(dialog.Spectrum(), {dialog.Spectrum().Width() + 30, -30});
+        system.InjectMouseMove(outside.x, outside.y);
+        system.InjectMouseButton(outside.x, outside.y, PointerButton::Left, false);
+    });
+    Then(record);
+    Display().Then([](WindowSystem& system) { ClickButton(system, "OK"); });
+    EXPECT_TRUE(Choose(RGB(0, 0, 0)));
+    // A pixel of the spectrum spans more than one step of hue and saturation.
+    const std::vector<std::pair<int, int>> expected{{40, 120}, {200, 60}, {HueMax, HlsMax}};
+    ASSERT_EQ(crosses.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_NEAR(crosses[index].first, expected[index].first, 2) << index;
+        EXPECT_NEAR(crosses[index].second, expected[index].second, 2) << index;
+    }
+    EXPECT_EQ(crosses.back(), expected.back());
+    EXPECT_EQ(record_.rgbResult, RGB(0, 0, 0));  // black keeps its luminosity 0
+}
+
+TEST_F(ChooseColorTest, TabGoesThroughTheCellsAndButtonsThenTheCustomPartsFields)
+{
+    std::vector<std::string> focused;
+    auto record = [&](WindowSystem&) {
+        HWND focus = GetFocus();
+        TWinControl* control = TWinControl::FromHandle(focus);
+        focused.push_back(control && !control->Name().empty() ? control->Name() : WindowTextOf(focus));
+    };
+    Display().Then(record);
+    for (int press = 0; press < 5; ++press) {
+        Display().Key(VK_TAB);
+        Display().Then(record);
+    }
+    Display().Then([](WindowSystem&) { Dialog().ShowCustomPart(); });
+    Display().Key(VK_TAB, {VK_SHIFT});
+    Display().Then(record);
+    Display().Key(VK_ESCAPE);
+    Choose(RGB(0, 0, 0));
+    EXPECT_EQ(focused, (std::vector<std::string>{"BasicColors", "CustomColors", "&Define Custom Colors >>", "OK",
+                                                 "Cancel", "BasicColors", "&Add to Custom Colors"}));
+}
+
 TEST_F(ChooseColorTest, CancellingAfterAddingACustomColourKeepsTheCallersCustomColours)
 {
     Then([](WindowSystem& system, TColorDialogForm& dialog) {

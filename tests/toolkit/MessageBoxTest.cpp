@@ -144,15 +144,17 @@ TEST_F(MessageBoxTest, DisablesTheTasksWindowsWhileUpAndEnablesExactlyThoseAfter
     SetActiveWindow(main);
     std::vector<bool> during;
     HWND activeDuring{};
+    std::string activeClass;
     Display().Then([&](WindowSystem&) {
         during = {IsWindowEnabled(main) != 0, IsWindowEnabled(disabled) != 0, IsWindowEnabled(hidden) != 0};
         activeDuring = GetActiveWindow();
+        activeClass = ClassNameOf(activeDuring);
     });
     Display().Key(VK_RETURN);
     EXPECT_EQ(win::MessageBox(main, "Text", "Caption", MB_OK), IDOK);
     EXPECT_EQ(during, (std::vector<bool>{false, false, true}));
     EXPECT_NE(activeDuring, main);
-    EXPECT_EQ(ClassNameOf(activeDuring), "TMessageForm");
+    EXPECT_EQ(activeClass, "TMessageForm");
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_FALSE(IsWindowEnabled(disabled));
     EXPECT_TRUE(IsWindowEnabled(hidden));
@@ -383,6 +385,14 @@ TEST_F(MessageBoxTest, LooksLikeAWindows31Box)
         Box(look.type, look.text, look.caption);
     }
     EXPECT_FALSE(Application->Terminated());
+}
+
+TEST(MessageBoxWithoutWindowSystem, AnswersZeroAndShowsNothing)
+{
+    InitializeToolkit(HINSTANCE{});
+    EXPECT_EQ(win::MessageBox(HWND{}, "Text", "Caption", MB_OK), 0);
+    Application->ShowException("Nowhere to show this");
+    RunExitProcs();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "toolkit/FileDialogDirectoryList.h"
 #include "toolkit/FileDialogForm.h"
 #include "toolkit/FileDialogListing.h"
+#include "toolkit/MeasuringCanvas.h"
 #include "toolkit/OpenDialog.h"
 #include "toolkit/OpenFileName.h"
 #include "toolkit/StaticText.h"
@@ -175,6 +176,11 @@ TEST_F(OpenFileNameTest, TheDialogShowsTheDirectoryFilteredByTheFirstPatternInLo
         EXPECT_TRUE(Part<TEdit>("FileName").Focused());
     });
     Display().Then([](WindowSystem& system) { SaveScreen(system, "OpenFileName"); });
+    Press('V', {win::VK_MENU});
+    Press(win::VK_F4);
+    Display().Then([](WindowSystem& system) { SaveScreen(system, "OpenFileNameDrives"); });
+    Press(win::VK_ESCAPE);
+    WhileUp([] { EXPECT_FALSE(Part<TComboBox>("Drive").DroppedDown()); });
     Press(win::VK_ESCAPE);
     EXPECT_FALSE(RunDialog());
 }
@@ -232,6 +238,38 @@ TEST_F(OpenFileNameTest, TypingADirectoryEntersItAndShowsThePatternAgain)
     EXPECT_FALSE(RunDialog());
 }
 
+TEST_F(OpenFileNameTest, EnterInTheDirectoryListEntersTheSelectedDirectory)
+{
+    Press('D', {win::VK_MENU});
+    Press(win::VK_UP);
+    Press(win::VK_RETURN);
+    WhileUp([] {
+        EXPECT_EQ(Dialog().Directory().Text(), "C:\\");
+        EXPECT_TRUE(Part<TListBox>("DirectoryList").Focused());
+    });
+    Press(win::VK_END);
+    Press(win::VK_RETURN);
+    WhileUp([] { EXPECT_EQ(Dialog().Directory().Text(), "C:\\windows"); });
+    // With the current directory selected, Enter is OK for the edit's text: the pattern.
+    Press(win::VK_RETURN);
+    WhileUp([] { EXPECT_EQ(Dialog().Directory().Text(), "C:\\windows"); });
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
+}
+
+TEST_F(OpenFileNameTest, TabVisitsTheControlsInWindows31Order)
+{
+    std::vector<std::string> visited;
+    for (int step = 0; step < 8; ++step) {
+        Press(win::VK_TAB);
+        WhileUp([&visited] { visited.push_back(Dialog().ActiveControl()->Name()); });
+    }
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
+    EXPECT_EQ(visited, (std::vector<std::string>{"FileList", "DirectoryList", "FileType", "Drive", "OKButton",
+                                                 "CancelButton", "ReadOnly", "FileName"}));
+}
+
 TEST_F(OpenFileNameTest, AFileIsChosenAfterChangingTheDrive)
 {
     Press('V', {win::VK_MENU});
@@ -245,6 +283,20 @@ TEST_F(OpenFileNameTest, AFileIsChosenAfterChangingTheDrive)
     OnRow("FileList", "setup.exe", true);
     ASSERT_TRUE(RunDialog());
     EXPECT_STREQ(buffer_, "d:\\games\\setup.exe");
+}
+
+TEST_F(OpenFileNameTest, ADriveWhoseFolderIsGoneIsRefusedWithAMessage)
+{
+    SessionDrives().Set('E', drives_.Root() / "gone");
+    Press('V', {win::VK_MENU});
+    Press(win::VK_END);
+    ExpectMessage("Cannot read from drive e:.");
+    WhileUp([] {
+        EXPECT_EQ(LowerDosName(Dialog().Directory().Text()), "c:\\windows");
+        EXPECT_EQ(Part<TComboBox>("Drive").Text(), "c: [c]");
+    });
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
 }
 
 TEST_F(OpenFileNameTest, GoingBackToADriveReturnsToTheDirectoryLeftThere)
@@ -302,6 +354,7 @@ TEST_F(OpenFileNameTest, TheExistenceFlagsRefuseMissingPathsAndFilesWithAMessage
         {"missing path, file must exist", win::OFN_FILEMUSTEXIST, "c:\\nowhere\\new.exe", "Path not found."},
         {"a pattern in a missing directory", 0, "c:\\nowhere\\*.exe", "Path not found."},
         {"an invalid name", 0, "a|b.exe", "is invalid"},
+        {"a drive that is not there", 0, "q:", "Cannot read from drive q:."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +454,23 @@ TEST_F(OpenFileNameTest, TheInitialDirectoryTitleAndReadOnlyBoxFollowTheRecord)
 
     record_.Flags = win::OFN_HIDEREADONLY;
     WhileUp([] { EXPECT_FALSE(Part<TCheckBox>("ReadOnly").Visible()); });
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
+}
+
+TEST_F(OpenFileNameTest, APathTooWideForItsPlaceLeavesOutTheFirstDirectories)
+{
+    fs::create_directories(drives_.Root() / "c/WINDOWS/SYSTEM/DRIVERS/NETWORK/PROTOCOLS");
+    record_.lpstrInitialDir = "c:\\windows\\system\\drivers\\network\\protocols";
+    WhileUp([] {
+        auto& path = Part<TStaticText>("Directory");
+        // As many of the last directories as fit: one more would not.
+        EXPECT_EQ(path.Caption(), "c:\\...\\network\\protocols");
+        TMeasuringCanvas canvas(path.Font());
+        EXPECT_LE(canvas.CaptionSize(path.Caption()).cx, path.Width());
+        EXPECT_GT(canvas.CaptionSize("c:\\...\\drivers\\network\\protocols").cx, path.Width());
+        EXPECT_EQ(Dialog().Directory().Names().size(), 5u) << "only the text is shortened";
+    });
     Press(win::VK_ESCAPE);
     EXPECT_FALSE(RunDialog());
 }

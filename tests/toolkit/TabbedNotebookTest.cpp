@@ -44,7 +44,8 @@ ComponentLayout Page(std::string_view caption, std::vector<ComponentLayout> cont
 // four pages, and a button on the form over the notebook's lower left corner.
 ComponentLayout NotebookForm(Props formProperties = {}, Props notebookPlace = {{"Align", alClient}})
 {
-    Props notebook = At(0, 0, 420, 315, {{"TabsPerRow", 3}, {"TabOrder", 0}, {"OnChange", Handler{"BookChange"}}});
+    Props notebook = At(0, 0, 420, 315, {{"TabsPerRow", 3}, {"ShowHint", true}, {"HelpContext", 1}, {"TabOrder", 0},
+                                         {"OnChange", Handler{"BookChange"}}});
     notebook.insert(notebook.end(), notebookPlace.begin(), notebookPlace.end());
     Props form = {{"Caption", "Notebook"sv}, {"ClientWidth", 420}, {"ClientHeight", 315}};
     form.insert(form.end(), formProperties.begin(), formProperties.end());
@@ -371,7 +372,8 @@ TEST_F(TabbedNotebookTest, AFocusRectangleMarksTheSelectedTabWhileFocused)
 
 TEST_F(TabbedNotebookTest, LooksLikeAWindows31Notebook)
 {
-    Shown();
+    // The applet's fonts: Arial on the pages, MS Sans Serif on the tabs.
+    Shown(NotebookForm({{"Font.Name", "Arial"sv}, {"Font.Height", -13}, {"TextHeight", 16}}));
     EXPECT_EQ(FocusedName(), "Book");
     Screenshot("TabbedNotebook_Windows");
     book->SetPageIndex(3);

@@ -73,7 +73,7 @@ TEST(ProfileSize, AnUnreadableFileSaysWhy)
 }
 
 // The bytes allocated and not yet freed, from the allocator's own count.
-std::size_t HeapInUse()
+[[maybe_unused]] std::size_t HeapInUse()
 {
     struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;

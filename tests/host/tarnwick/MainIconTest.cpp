@@ -1,7 +1,7 @@
 // The icon "MAINICON" as the library registers it: one 32 x 32 picture in the 16 VGA
 // colours, transparent where the picture has no pixel.
 #include "tests/applet/DrawnIcon.h"
-#include "tests/applet/LoadedTarnwick.h"
+#include "tests/host/tarnwick/LoadedTarnwick.h"
 
 #include <gtest/gtest.h>
 

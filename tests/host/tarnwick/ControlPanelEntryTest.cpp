@@ -4,7 +4,7 @@
 #include "applet/Cpl.h"
 #include "platform/user/WinUser.h"
 
-#include "tests/applet/LoadedTarnwick.h"
+#include "tests/host/tarnwick/LoadedTarnwick.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "tests/applet/DrawnIcon.h"
 #include "tests/applet/FixtureDrive.h"
-#include "tests/applet/LoadedTarnwick.h"
+#include "tests/host/tarnwick/LoadedTarnwick.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestFolder.h"
 
@@ -58,7 +58,8 @@ protected:
 
 TEST_F(AppletSession, FindsTheLibraryBesideTheCommandAndShowsItsApplet)
 {
-    CommandResult run = Velmora({}, "screenshot " + Out("shot.png") + "\n");
+    // The session opens the Velmora dialog at start; Esc closes it and shows the panel.
+    CommandResult run = Velmora({}, "key Esc\nscreenshot " + Out("shot.png") + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(ShowsVelmorasIcon("shot.png"));

@@ -1,0 +1,352 @@
+// The Velmora dialog end to end: the velmora command opens it headless on a copy of the
+// fixture installation, a script edits and closes it, and the test reads the dumps and the
+// files the session left, byte for byte.
+#include "tests/host/tarnwick/VelmoraRun.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace velmora {
+namespace {
+
+using testing::Json;
+
+// Tab and button places in the 640 x 480 session (the dialog opens centred).
+constexpr const char* WindowsTab = "click 190 131\n";
+constexpr const char* SystemTab = "click 335 131\n";
+constexpr const char* ProgmanTab = "click 450 131\n";
+constexpr const char* HelpTab = "click 190 113\n";
+constexpr const char* HintsBox = "click 460 382\n";
+constexpr const char* OkButton = "click 162 373\n";
+constexpr const char* CancelButton = "click 230 373\n";
+
+struct Display {
+    const char* control;
+    const char* field;  // the dump's key
+    Json value;
+};
+
+// What the fixture installation shows: keys in other letter cases, absent keys, accepted
+// spellings other than the catalogue's.
+const std::vector<Display> FixtureShows = {
+    {"Edit1", "text", "nwpopup.exe clock.exe"}, {"Edit2", "text", "*NONE"}, {"Edit3", "text", "com exe bat pif"},
+    {"EDIT_SHELL", "text", "progman.exe"},      {"EnableWarning", "checked", true},
+    {"CB_EDPS", "checked", true},               {"CB_EDFC", "checked", false},
+    {"CB_EMIDW", "checked", true},              {"CB_AVME", "checked", false},
+    {"CB_EDEI", "checked", false},              {"CB_EFSCN", "checked", false},
+    {"CB_ELR", "checked", true},                {"CB_DFRO", "checked", true},
+    {"CB_HFMI", "checked", false},              {"CB_DWE", "checked", false},
+    {"CB_DSS", "checked", true},                {"Hints1", "checked", false},
+    {"Hints4", "checked", false},               {"SPIN_DSL", "value", 43},
+    {"MenuDrop", "itemIndex", 1},               {"RG_FILEPRIV", "itemIndex", 2},
+    {"RB_jumpcolor", "color", "#0000ff"},       {"RB_jumpcolor", "checked", true},
+    {"RB_macrocolor", "color", "#800080"},      {"RB_popupcolor", "color", "#008000"},
+    {"RB_IFjumpcolor", "color", "#008000"},     {"RB_IFpopupcolor", "color", "#2cffff"},
+    {"RB_IFpopupcolor", "checked", false},      {"RadioGroup4", "itemIndex", 0},
+    {"CB_IconWrap", "checked", true},           {"TabbedNotebook1", "itemIndex", 0},
+    {"ColorGrid1", "itemIndex", 0},
+};
+
+// The lines OK without edits changes or adds: every row in the catalogue's spelling, an
+// absent key added at its section's end, every other byte kept.
+struct LineChange {
+    const char* file;
+    const char* line;         // the fixture's line, without CRLF
+    const char* replacement;  // may hold several lines joined by CRLF
+};
+
+const std::vector<LineChange> RewrittenByOk = {
+    {"WIN.INI", "BEEP=yes", "BEEP=YES"},
+    {"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:", "device=HP LaserJet III,HPPCL5A,LPT1:\r\nrun=*NONE"},
+    {"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=1"},
+    {"WIN.INI", "PopupColor=000 128 000", "PopupColor=0 128 0"},
+    {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255\r\nIFjumpcolor=0 128 0"},
+    {"SYSTEM.INI", "SHELL=PROGMAN.EXE", "SHELL=progman.exe"},
+    {"SYSTEM.INI", "FileSysChange=off", "FileSysChange=FALSE"},
+    {"SYSTEM.INI", "localreboot=1", "localreboot=On"},
+    {"SYSTEM.INI", "AllVMsExclusive=False", "AllVMsExclusive=FALSE"},
+    {"SYSTEM.INI", "WinTimeSlice=100,50", "WinTimeSlice=100,50\r\nDOSPromptExitInstruc=FALSE"},
+    {"SYSTEM.INI", "MouseInDosBox=yes", "MouseInDosBox=TRUE"},
+    {"SYSTEM.INI", "ScreenLines=43", "ScreenLines=43\r\nFontChangeEnable=FALSE"},
+    {"PROGMAN.INI", "NoRun=TRUE", "NoRun=1"},
+    {"PROGMAN.INI", "NOSAVESETTINGS=on", "NOSAVESETTINGS=1"},
+    {"PROGMAN.INI", "EditLevel=2", "EditLevel=2\r\nNoFileMenu=0"},
+};
+
+std::string Changed(std::string text, const std::vector<LineChange>& changes, const std::string& file)
+{
+    for (const LineChange& change : changes) {
+        if (change.file != file)
+            continue;
+        std::string line = std::string(change.line) + "\r\n";
+        std::size_t at = text.find(line);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string("no line ") + change.line + " in " + file);
+        text.replace(at, line.size(), std::string(change.replacement) + "\r\n");
+    }
+    return text;
+}
+
+const std::vector<std::string> Files = {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI"};
+
+class VelmoraDialog : public testing::VelmoraRun {
+protected:
+    void ExpectFiles(const std::vector<LineChange>& changes) const
+    {
+        for (const std::string& file : Files)
+            EXPECT_EQ(Stored(file), Changed(Fixture(file), changes, file)) << file;
+    }
+    void ExpectUntouched() const
+    {
+        ExpectFiles({});
+        EXPECT_FALSE(std::filesystem::exists(Windows("tarnwick.ini")));
+    }
+    static void ExpectShows(const Json& tree, const std::vector<Display>& shows)
+    {
+        for (const Display& shown : shows)
+            EXPECT_EQ(Named(tree, shown.control)[shown.field], shown.value) << shown.control << " " << shown.field;
+    }
+    static const std::vector<std::string> DialogOnly;
+    static const std::vector<std::string> DialogAndQuestion;
+};
+
+const std::vector<std::string> VelmoraDialog::DialogOnly = {"TForm1 Velmora", "VelmoraControlPanel Control Panel"};
+const std::vector<std::string> VelmoraDialog::DialogAndQuestion = {
+    "TMessageForm Confirm", "TForm1 Velmora", "VelmoraControlPanel Control Panel"};
+
+TEST_F(VelmoraDialog, OpensShowingTheStoredSettingsOnTheWindowsPage)
+{
+    Run("DUMP\n");
+    Json tree = Dumped(0);
+    EXPECT_EQ(Shown(tree), DialogOnly);
+    ExpectShows(tree, FixtureShows);
+    EXPECT_EQ(Named(tree, "Form1")["class"], "TForm1");
+    EXPECT_EQ(Named(tree, "SPIN_DSL")["class"], "TSpinEdit");
+    EXPECT_EQ(Named(tree, "OKButton")["class"], "TBitBtn");
+    ExpectUntouched();
+}
+
+struct StoredCase {
+    const char* file;
+    const char* line;
+    const char* stored;  // the replacement line; empty removes the key
+    Display shown;
+};
+
+void PrintTo(const StoredCase& value, std::ostream* out) { *out << value.line << " -> " << value.stored; }
+
+class StoredValue : public VelmoraDialog, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValue, ShowsAsTheRowsKindReadsIt)
+{
+    Restore(GetParam().file, GetParam().line, GetParam().stored);
+    Run("DUMP\n");
+    ExpectShows(Dumped(0), {GetParam().shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::Values(
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "", {"SPIN_DSL", "value", 25}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0", {"SPIN_DSL", "value", 25}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=-3", {"SPIN_DSL", "value", 25}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", {"SPIN_DSL", "value", 25}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", {"SPIN_DSL", "value", 10}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", {"SPIN_DSL", "value", 43}},
+    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=100", {"SPIN_DSL", "value", 60}},
+    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=2", {"MenuDrop", "itemIndex", 1}},
+    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", {"MenuDrop", "itemIndex", -1}},
+    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-5", {"MenuDrop", "itemIndex", -1}},
+    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=65536", {"MenuDrop", "itemIndex", 0}},
+    StoredCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=9", {"RG_FILEPRIV", "itemIndex", 4}},
+    StoredCase{"WIN.INI", "BEEP=yes", "BEEP=no", {"EnableWarning", "checked", false}},
+    StoredCase{"WIN.INI", "BEEP=yes", "", {"EnableWarning", "checked", false}},
+    StoredCase{"SYSTEM.INI", "localreboot=1", "", {"CB_ELR", "checked", false}},
+    StoredCase{"WIN.INI", "JumpColor=0 0 255", "", {"RB_jumpcolor", "color", "#008000"}},
+    StoredCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", {"RB_jumpcolor", "color", "#ffff00"}}));
+
+TEST_F(VelmoraDialog, OkWithoutEditsRewritesEveryRowInTheCataloguesSpellingAndAsks)
+{
+    Run(std::string(OkButton) + "DUMP\nkey Esc\nDUMP\n");
+    Json question = Dumped(0);
+    EXPECT_EQ(Shown(question), DialogAndQuestion);
+    std::vector<std::string> texts = FrontTexts(question);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Some changes may not take effect until Windows has been restarted. Restart Windows Now?"),
+              texts.end());
+    EXPECT_EQ(Shown(Dumped(1)), (std::vector<std::string>{"VelmoraControlPanel Control Panel"}));
+    ExpectFiles(RewrittenByOk);
+    EXPECT_FALSE(std::filesystem::exists(Windows("tarnwick.ini")));
+}
+
+TEST_F(VelmoraDialog, EnterPressesOk)
+{
+    Run("key Enter\nDUMP\nkey Esc\n");
+    EXPECT_EQ(Shown(Dumped(0)), DialogAndQuestion);
+    ExpectFiles(RewrittenByOk);
+}
+
+TEST_F(VelmoraDialog, OkAfterEditsOnEveryPageWritesThem)
+{
+    Run(std::string("click 300 163\nkey End\nkey Space\ntype mouse.exe\n") +  // Edit1
+        "click 150 270\n" +                                          // MenuDrop: Align Right
+        "click 142 305\n" +                                          // EnableWarning off
+        SystemTab + "click 140 287\n" +                              // CB_EFSCN on
+        ProgmanTab + "click 150 193\nclick 150 340\n" +              // CB_DWE on, last privilege
+        HelpTab + "click 149 220\nclick 367 237\n" +                 // RB_popupcolor gets cell 9
+        OkButton + "key Esc\n");
+    ExpectFiles({
+        {"WIN.INI", "Load=nwpopup.exe clock.exe", "Load=nwpopup.exe clock.exe mouse.exe"},
+        {"WIN.INI", "BEEP=yes", "BEEP=NO"},
+        {"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=0"},
+        {"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:", "device=HP LaserJet III,HPPCL5A,LPT1:\r\nrun=*NONE"},
+        {"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=1"},
+        {"WIN.INI", "PopupColor=000 128 000", "PopupColor=255 0 0"},
+        {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255\r\nIFjumpcolor=0 128 0"},
+        {"SYSTEM.INI", "SHELL=PROGMAN.EXE", "SHELL=progman.exe"},
+        {"SYSTEM.INI", "FileSysChange=off", "FileSysChange=TRUE"},
+        {"SYSTEM.INI", "localreboot=1", "localreboot=On"},
+        {"SYSTEM.INI", "AllVMsExclusive=False", "AllVMsExclusive=FALSE"},
+        {"SYSTEM.INI", "WinTimeSlice=100,50", "WinTimeSlice=100,50\r\nDOSPromptExitInstruc=FALSE"},
+        {"SYSTEM.INI", "MouseInDosBox=yes", "MouseInDosBox=TRUE"},
+        {"SYSTEM.INI", "ScreenLines=43", "ScreenLines=43\r\nFontChangeEnable=FALSE"},
+        {"PROGMAN.INI", "NoRun=TRUE", "NoRun=1"},
+        {"PROGMAN.INI", "NoClose=0", "NoClose=1"},
+        {"PROGMAN.INI", "NOSAVESETTINGS=on", "NOSAVESETTINGS=1"},
+        {"PROGMAN.INI", "EditLevel=2", "EditLevel=4\r\nNoFileMenu=0"},
+    });
+}
+
+struct Closing {
+    const char* name;
+    const char* script;
+};
+
+void PrintTo(const Closing& value, std::ostream* out) { *out << value.name; }
+
+class ClosingWithoutOk : public VelmoraDialog, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(ClosingWithoutOk, WritesNothing)
+{
+    Run(std::string(SystemTab) + "click 300 168\ntype x\n" + GetParam().script + "DUMP\n");
+    EXPECT_EQ(Shown(Dumped(0)), (std::vector<std::string>{"VelmoraControlPanel Control Panel"}));
+    ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingWithoutOk, ::testing::Values(
+    Closing{"Cancel", CancelButton}, Closing{"Esc", "key Esc\n"}, Closing{"Close", "key Alt+F4\n"}));
+
+TEST_F(VelmoraDialog, AHintSwitchWritesAtOnceAndSurvivesCancel)
+{
+    Run(std::string(HintsBox) + "DUMP\n" + SystemTab + HintsBox + HintsBox + CancelButton);
+    EXPECT_EQ(Named(Dumped(0), "Hints1")["checked"], true);
+    EXPECT_EQ(Stored("tarnwick.ini"), "[Hints]\r\nWindows=1\r\nSystem=0\r\n");
+    ExpectFiles({});
+}
+
+TEST_F(VelmoraDialog, AnOnHintKeyChecksItsBoxAndIsRewrittenAsOne)
+{
+    folder_.Write("drive_c/WINDOWS/tarnwick.ini", "[Hints]\r\nWindows=TRUE\r\nHelp=no\r\n");
+    Run("DUMP\nkey Esc\n");
+    ExpectShows(Dumped(0), {{"Hints1", "checked", true}, {"Hints4", "checked", false}});
+    EXPECT_EQ(Stored("tarnwick.ini"), "[Hints]\r\nWindows=1\r\nHelp=no\r\n");
+}
+
+TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
+{
+    std::filesystem::permissions(Windows("PROGMAN.INI"), std::filesystem::perms::owner_read);
+    Run(std::string(ProgmanTab) + "click 150 193\n" + OkButton + "DUMP\nkey Enter\nDUMP\n" + CancelButton + "DUMP\n");
+    Json error = Dumped(0);
+    EXPECT_EQ(Shown(error), (std::vector<std::string>{"TMessageForm ", "TForm1 Velmora",
+                                                      "VelmoraControlPanel Control Panel"}));
+    std::vector<std::string> texts = FrontTexts(error);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\progman.ini."), texts.end());
+    Json after = Dumped(1);
+    EXPECT_EQ(Shown(after), DialogOnly);
+    EXPECT_EQ(Named(after, "CB_DWE")["checked"], true);
+    // Rows 1-12 are written (ScreenLines keeps its value, FontChangeEnable is added after
+    // it); row 13 fails, and nothing after it is written.
+    std::vector<LineChange> firstTwelve;
+    for (const LineChange& change : RewrittenByOk) {
+        std::string line = change.line;
+        bool later = std::string(change.file) == "PROGMAN.INI" || line.starts_with("IconSpacing") ||
+                     line.starts_with("PopupColor") || line.starts_with("IFPopupColor");
+        if (!later)
+            firstTwelve.push_back(change);
+    }
+    ExpectFiles(firstTwelve);
+    EXPECT_EQ(Shown(Dumped(2)), (std::vector<std::string>{"VelmoraControlPanel Control Panel"}));
+}
+
+TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
+{
+    Restore("WIN.INI", "MacroColor=128 0 128", "MacroColor=a 2 3");
+    Run("DUMP\nkey Enter\nDUMP\n" + std::string(OkButton) + "key Esc\n");
+    Json error = Dumped(0);
+    std::vector<std::string> texts = FrontTexts(error);
+    EXPECT_EQ(Shown(error).front(), "TMessageForm ");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "'a' is not a valid integer value."), texts.end());
+    Json opened = Dumped(1);
+    EXPECT_EQ(Shown(opened), DialogOnly);
+    // Row 24 loaded; rows 25-28, wrapping and the colour selection stay as designed.
+    ExpectShows(opened, {{"RB_jumpcolor", "color", "#0000ff"}, {"RB_jumpcolor", "checked", false},
+                         {"CB_IconWrap", "checked", true}, {"RadioGroup4", "itemIndex", 0}});
+    // OK writes the loaded rows only: the macro colour and those after it keep their text.
+    std::string win = Stored("WIN.INI");
+    EXPECT_NE(win.find("MacroColor=a 2 3\r\n"), std::string::npos);
+    EXPECT_NE(win.find("PopupColor=000 128 000\r\n"), std::string::npos);
+    EXPECT_NE(win.find("IFPopupColor=300 -1 $FF\r\n"), std::string::npos);
+    EXPECT_NE(win.find("BEEP=YES\r\n"), std::string::npos);
+    EXPECT_EQ(win.find("IconTitleWrap"), std::string::npos);
+}
+
+TEST_F(VelmoraDialog, AnUnwritableHintFileStopsLoadingAndOkLeavesTheUnloadedRows)
+{
+    folder_.Write("drive_c/WINDOWS/tarnwick.ini", "[Hints]\r\nSystem=on\r\n");
+    std::filesystem::permissions(Windows("tarnwick.ini"), std::filesystem::perms::owner_read);
+    Run("DUMP\nkey Enter\n" + std::string(OkButton) + "key Esc\n");
+    std::vector<std::string> texts = FrontTexts(Dumped(0));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\tarnwick.ini."), texts.end());
+    // Rows 1-16 loaded and rewritten; ScreenLines and the colours were never loaded.
+    std::string system = Stored("SYSTEM.INI");
+    EXPECT_NE(system.find("localreboot=On\r\n"), std::string::npos);
+    EXPECT_NE(system.find("ScreenLines=43\r\n"), std::string::npos);
+    EXPECT_NE(Stored("WIN.INI").find("PopupColor=000 128 000\r\n"), std::string::npos);
+    EXPECT_EQ(Stored("PROGMAN.INI").find("EditLevel=0"), std::string::npos);
+    EXPECT_EQ(Stored("tarnwick.ini"), "[Hints]\r\nSystem=on\r\n");
+}
+
+TEST_F(VelmoraDialog, ATextCutOnReadingIsWrittenOnlyWhenChanged)
+{
+    std::string longText(300, 'x');
+    Restore("WIN.INI", "Load=nwpopup.exe clock.exe", "Load=" + longText);
+    Run(std::string(OkButton) + "key Esc\n");
+    EXPECT_NE(Stored("WIN.INI").find("Load=" + longText + "\r\n"), std::string::npos);
+    Run(std::string("click 300 163\nkey End\nkey Backspace\n") + OkButton + "key Esc\n");
+    EXPECT_NE(Stored("WIN.INI").find("Load=" + std::string(254, 'x') + "\r\n"), std::string::npos);
+}
+
+TEST_F(VelmoraDialog, AScreenLinesTypedAndConfirmedWithEnterIsBroughtIntoItsLimits)
+{
+    Run(std::string(SystemTab) + "click 285 195\nkey End\nkey Backspace\nkey Backspace\ntype 75\nkey Enter\nkey Esc\n");
+    EXPECT_NE(Stored("SYSTEM.INI").find("ScreenLines=60\r\n"), std::string::npos);
+}
+
+TEST_F(VelmoraDialog, YesAtTheQuestionRestartsWithTheValuesJustWritten)
+{
+    Run(std::string("click 142 305\n") + OkButton + "key Enter\nDUMP\n");
+    Json restarted = Dumped(0);
+    EXPECT_EQ(Shown(restarted), DialogOnly);
+    EXPECT_EQ(Named(restarted, "EnableWarning")["checked"], false);
+    EXPECT_NE(Stored("WIN.INI").find("BEEP=NO\r\n"), std::string::npos);
+}
+
+TEST_F(VelmoraDialog, TheColourGridGivesTheCheckedButtonItsCell)
+{
+    Run(std::string(HelpTab) + "click 149 220\nclick 367 237\nDUMP\nclick 367 237\nDUMP\n");
+    ExpectShows(Dumped(0), {{"RB_popupcolor", "color", "#ff0000"}, {"RB_jumpcolor", "color", "#0000ff"},
+                            {"ColorGrid1", "itemIndex", 9}});
+    EXPECT_EQ(Dumped(1), Dumped(0));
+}
+
+} // namespace
+} // namespace velmora

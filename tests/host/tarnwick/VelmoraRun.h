@@ -1,0 +1,123 @@
+// The velmora command run headless with a script on a copy of the fixture installation,
+// and what a test reads back: the window tree of a dump, the controls by their names, the
+// files of the Windows directory.
+#pragma once
+
+#include "tests/applet/FixtureDrive.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+using Json = nlohmann::json;
+
+// A window of the dump by its designer name, searched depth first; null when absent.
+inline const Json* FindNamed(const Json& windows, const std::string& name)
+{
+    for (const Json& window : windows) {
+        if (window.value("name", "") == name)
+            return &window;
+        if (window.contains("children"))
+            if (const Json* found = FindNamed(window["children"], name))
+                return found;
+    }
+    return nullptr;
+}
+
+// The texts of a window and of every window in its subtree.
+inline void CollectTexts(const Json& window, std::vector<std::string>& texts)
+{
+    texts.push_back(window["text"]);
+    if (window.contains("children"))
+        for (const Json& child : window["children"])
+            CollectTexts(child, texts);
+}
+
+class VelmoraRun : public ::testing::Test {
+protected:
+    void SetUp() override { drive_ = CopyFixtureDrive(folder_); }
+
+    std::filesystem::path Windows(const std::string& file) const { return drive_ / "WINDOWS" / file; }
+    std::string Stored(const std::string& file) const { return ReadFile(Windows(file)); }
+    static std::string Fixture(const std::string& file)
+    {
+        return ReadFile(std::filesystem::path(APPLET_FIXTURE_DIR) / "WINDOWS" / file);
+    }
+
+    // Replaces one whole line of a fixture file (without its CRLF); an empty line removes it.
+    void Restore(const std::string& file, const std::string& line, const std::string& replacement) const
+    {
+        std::string text = Stored(file);
+        std::size_t at = text.find(line + "\r\n");
+        ASSERT_NE(at, std::string::npos) << line;
+        text.replace(at, line.size() + 2, replacement.empty() ? "" : replacement + "\r\n");
+        folder_.Write(std::filesystem::relative(Windows(file), folder_.Path("")), text);
+    }
+
+    // Runs the script; "DUMP" in it stands for the next dump file, read back by Dumped(n).
+    void Run(std::string script)
+    {
+        for (std::size_t at; (at = script.find("DUMP")) != std::string::npos;)
+            script.replace(at, 4, "dump " + DumpPath(dumps_++));
+        CommandResult run = RunCommand(VELMORA_COMMAND,
+                                       {"--script", folder_.Write("script.txt", script + "quit\n").string(),
+                                        "--drive", "C=" + drive_.string()},
+                                       {{"XDG_DATA_HOME", folder_.Path("data").string()}}, folder_.Path(""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+
+    Json Dumped(int number) const { return Json::parse(ReadFile(DumpPath(number))); }
+
+    // The visible top-level windows of a dump as their class and caption, front first.
+    static std::vector<std::string> Shown(const Json& tree)
+    {
+        std::vector<std::string> shown;
+        for (const Json& window : tree)
+            if (window["visible"] == true)
+                shown.push_back(window["class"].get<std::string>() + " " + window["text"].get<std::string>());
+        return shown;
+    }
+
+    static const Json& Named(const Json& tree, const std::string& name)
+    {
+        const Json* found = FindNamed(tree, name);
+        if (found == nullptr)
+            throw std::runtime_error("no window named " + name);
+        return *found;
+    }
+
+    // The texts inside the front window, e.g. a box's message.
+    static std::vector<std::string> FrontTexts(const Json& tree)
+    {
+        std::vector<std::string> texts;
+        CollectTexts(tree.at(0), texts);
+        return texts;
+    }
+
+    std::string DumpPath(int number) const { return folder_.Path("dump" + std::to_string(number) + ".json").string(); }
+
+    TestFolder folder_;
+    std::filesystem::path drive_;
+    int dumps_ = 0;
+};
+
+// Where to click in the session at 640 x 480: a control's centre, and the notebook's tabs
+// while "Help Text Settings" is not the selected page (its tab row then lies on top).
+struct ClickPoints {
+    static std::string At(const Json& window)
+    {
+        const Json& rect = window["rect"];
+        int x = (rect[0].get<int>() + rect[2].get<int>()) / 2;
+        int y = (rect[1].get<int>() + rect[3].get<int>()) / 2;
+        return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+};
+
+} // namespace velmora::testing
