@@ -21,22 +21,30 @@ struct TailLayout {
 
 constexpr std::array<TailLayout, 4> Layouts{{
     {{0, 0},
-     [](int w, int h) { return std::array<POINT, 3>{{{w, h}, {w - 21, h - 20}, {w - 41, h - 20}}}; },
+     [](int w, int h) {
+         return std::array<POINT, 3>{{{w, h}, {w - 21, h - 20}, {w - 41, h - 20}}};
+     },
      [](const RECT& body, const std::array<POINT, 3>& tail) {
          return RECT{tail[2].x + 2, body.bottom - 1, tail[1].x - 1, body.bottom + 1};
      }},
     {{TailWidth, 0},
-     [](int, int h) { return std::array<POINT, 3>{{{0, h}, {21, h - 20}, {41, h - 20}}}; },
+     [](int, int h) {
+         return std::array<POINT, 3>{{{0, h}, {21, h - 20}, {41, h - 20}}};
+     },
      [](const RECT& body, const std::array<POINT, 3>& tail) {
          return RECT{tail[1].x + 1, body.bottom - 1, tail[2].x - 1, body.bottom + 1};
      }},
     {{0, TailHeight},
-     [](int w, int) { return std::array<POINT, 3>{{{w, 0}, {w - 21, 19}, {w - 41, 19}}}; },
+     [](int w, int) {
+         return std::array<POINT, 3>{{{w, 0}, {w - 21, 19}, {w - 41, 19}}};
+     },
      [](const RECT& body, const std::array<POINT, 3>& tail) {
          return RECT{tail[2].x + 2, body.top, tail[1].x - 1, body.top + 2};
      }},
     {{TailWidth, TailHeight},
-     [](int, int) { return std::array<POINT, 3>{{{0, 0}, {21, 19}, {41, 19}}}; },
+     [](int, int) {
+         return std::array<POINT, 3>{{{0, 0}, {21, 19}, {41, 19}}};
+     },
      [](const RECT& body, const std::array<POINT, 3>& tail) {
          return RECT{tail[1].x + 1, body.top, tail[2].x - 1, body.top + 2};
      }},

@@ -55,9 +55,9 @@ void DrawBalloonText(win::HDC dc, const win::RECT& textRect, std::string_view te
 
 } // namespace
 
-void PaintBalloonPicture(win::HDC window, int width, int height, const BalloonGeometry& geometry,
-                         std::string_view text, win::HFONT font, win::COLORREF textColor, win::ColorValue fillColor,
-                         int shadowDepth, TBalloonShape shape)
+void PaintBalloonPicture(win::HDC window, int width, int height, const BalloonGeometry& geometry, std::string_view text,
+                         win::HFONT font, win::COLORREF textColor, win::ColorValue fillColor, int shadowDepth,
+                         TBalloonShape shape)
 {
     const WorkBitmaps work{WorkBitmap(window, width, height), WorkBitmap(window, width, height),
                            WorkBitmap(window, width, height)};

@@ -22,8 +22,8 @@ inline constexpr win::DWORD ShadowDarkening = 0x00A000C9;
 // shadow uses ShadowPattern. Throws std::runtime_error when a graphics object cannot be
 // created or a drawing step fails; the window is then left as it was and every work
 // bitmap is released.
-void PaintBalloonPicture(win::HDC window, int width, int height, const BalloonGeometry& geometry,
-                         std::string_view text, win::HFONT font, win::COLORREF textColor, win::ColorValue fillColor,
-                         int shadowDepth, TBalloonShape shape);
+void PaintBalloonPicture(win::HDC window, int width, int height, const BalloonGeometry& geometry, std::string_view text,
+                         win::HFONT font, win::COLORREF textColor, win::ColorValue fillColor, int shadowDepth,
+                         TBalloonShape shape);
 
 } // namespace velmora

@@ -17,14 +17,10 @@ constexpr int MinimumWidth = 61;
 win::POINT PlacementOffset(win::POINT pointer, int width, int height, TBalloonPosition shown)
 {
     switch (shown) {
-    case bpAboveLeft:
-        return {pointer.x - width, pointer.y - height};
-    case bpAboveRight:
-        return {pointer.x, pointer.y - height};
-    case bpBelowLeft:
-        return {pointer.x - width, pointer.y};
-    case bpBelowRight:
-        return {pointer.x + 1, pointer.y + 1};
+    case bpAboveLeft: return {pointer.x - width, pointer.y - height};
+    case bpAboveRight: return {pointer.x, pointer.y - height};
+    case bpBelowLeft: return {pointer.x - width, pointer.y};
+    case bpBelowRight: return {pointer.x + 1, pointer.y + 1};
     }
     return {0, 0};
 }
@@ -68,16 +64,14 @@ void PlaceBalloon(win::RECT& rect, win::POINT pointer, TBalloonPosition shown)
     win::OffsetRect(&rect, offset.x, offset.y);
 }
 
-BalloonPlacement ChooseBalloonPlacement(win::SIZE window, win::POINT pointer, win::SIZE screen,
-                                        TBalloonPosition wanted)
+BalloonPlacement ChooseBalloonPlacement(win::SIZE window, win::POINT pointer, win::SIZE screen, TBalloonPosition wanted)
 {
     const win::RECT client{0, 0, window.cx, window.cy};
     win::RECT rect = client;
     PlaceBalloon(rect, pointer, wanted);
     const BalloonHalves halves = SplitPosition(wanted);
-    const TBalloonPosition shown =
-        JoinPosition(FlippedHalf(halves.vertical, rect.top, window.cy, screen.cy),
-                     FlippedHalf(halves.horizontal, rect.left, window.cx, screen.cx));
+    const TBalloonPosition shown = JoinPosition(FlippedHalf(halves.vertical, rect.top, window.cy, screen.cy),
+                                                FlippedHalf(halves.horizontal, rect.left, window.cx, screen.cx));
     if (shown != wanted) {
         rect = client;
         PlaceBalloon(rect, pointer, shown);

@@ -12,7 +12,10 @@ namespace velmora {
 TBalloonSettings BalloonSettings = BalloonStartSettings;
 win::HBITMAP ShadowPattern{};
 
-void ResetBalloonSettings() { BalloonSettings = BalloonStartSettings; }
+void ResetBalloonSettings()
+{
+    BalloonSettings = BalloonStartSettings;
+}
 
 win::HBITMAP CreateShadowPattern()
 {
@@ -42,8 +45,8 @@ void FreeShadowPattern()
 
 void UpdateEffectiveMaxWidth(int screenWidth)
 {
-    const int limit = BalloonSettings.MaxWidth < 0 ? screenWidth / std::abs(int{BalloonSettings.MaxWidth})
-                                                   : BalloonSettings.MaxWidth;
+    const int limit =
+        BalloonSettings.MaxWidth < 0 ? screenWidth / std::abs(int{BalloonSettings.MaxWidth}) : BalloonSettings.MaxWidth;
     BalloonSettings.EffectiveMaxWidth = static_cast<std::int16_t>(limit);
 }
 

@@ -59,7 +59,10 @@ struct BalloonHalves {
     friend constexpr bool operator==(const BalloonHalves&, const BalloonHalves&) = default;
 };
 
-constexpr BalloonHalves SplitPosition(TBalloonPosition position) { return {position / 2, position % 2}; }
+constexpr BalloonHalves SplitPosition(TBalloonPosition position)
+{
+    return {position / 2, position % 2};
+}
 
 constexpr TBalloonPosition JoinPosition(int vertical, int horizontal)
 {

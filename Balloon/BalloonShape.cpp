@@ -35,8 +35,7 @@ void DrawBalloonShape(win::HDC dc, win::RECT body, win::RECT join, std::array<wi
     }
     const ScopedSelection brush(dc, win::CreateSolidBrush(fill), SelectionOwnership::Owned, "fill brush");
     {
-        const ScopedSelection pen(dc, win::CreatePen(win::PS_SOLID, 1, frame), SelectionOwnership::Owned,
-                                  "frame pen");
+        const ScopedSelection pen(dc, win::CreatePen(win::PS_SOLID, 1, frame), SelectionOwnership::Owned, "frame pen");
         DrawBody(dc, body, shape);
         RequireDrawn(win::Polygon(dc, tail.data(), static_cast<int>(tail.size())), "the tail");
     }

@@ -63,18 +63,18 @@ const ComponentClass& TForm1::Class() const
 
 std::function<void()> TForm1::Handler(std::string_view name)
 {
-    using Method = void (TForm1::*)();
-    static const std::pair<std::string_view, Method> handlers[] = {
-        {"FormCreate", &TForm1::FormCreate},           {"FormClose", &TForm1::FormClose},
-        {"OKButtonClick", &TForm1::OKButtonClick},     {"CancelButtonClick", &TForm1::CancelButtonClick},
-        {"ColorGrid1Change", &TForm1::ColorGrid1Change}, {"Hints1Click", &TForm1::Hints1Click},
-        {"Hints2Click", &TForm1::Hints2Click},         {"Hints3Click", &TForm1::Hints3Click},
-        {"Hints4Click", &TForm1::Hints4Click},         {"FindShellClick", &TForm1::FindShellClick},
-    };
-    for (const auto& [handlerName, method] : handlers)
-        if (handlerName == name)
-            return [this, method = method] { (this->*method)(); };
-    return {};
+    return FindHandler<TForm1>(*this, name, {
+        {"FormCreate", &TForm1::FormCreate},
+        {"FormClose", &TForm1::FormClose},
+        {"OKButtonClick", &TForm1::OKButtonClick},
+        {"CancelButtonClick", &TForm1::CancelButtonClick},
+        {"ColorGrid1Change", &TForm1::ColorGrid1Change},
+        {"Hints1Click", &TForm1::Hints1Click},
+        {"Hints2Click", &TForm1::Hints2Click},
+        {"Hints3Click", &TForm1::Hints3Click},
+        {"Hints4Click", &TForm1::Hints4Click},
+        {"FindShellClick", &TForm1::FindShellClick},
+    });
 }
 
 void TForm1::FormCreate()

@@ -16,13 +16,6 @@ namespace {
 using namespace std::string_view_literals;
 using Props = std::vector<LayoutProperty>;
 
-Props At(int left, int top, int width, int height, Props more = {})
-{
-    Props props = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
-    props.insert(props.end(), more.begin(), more.end());
-    return props;
-}
-
 ComponentLayout Label(std::string_view name, int left, int top, int width, int height, std::string_view caption)
 {
     return {"TLabel", name, At(left, top, width, height, {{"Caption", caption}})};

@@ -67,7 +67,7 @@ bool TApplication::ProcessMessage()
         win::PostQuitMessage(static_cast<int>(message.wParam));
         return true;
     }
-    try {
+    RunHandler([&] {
         if (hintWindow_ && hintWindow_->HandleAllocated() && win::IsWindowVisible(hintWindow_->ExistingHandle()) &&
             hintWindow_->IsHintMsg(message))
             CancelHint();
@@ -77,9 +77,7 @@ bool TApplication::ProcessMessage()
             win::TranslateMessage(&message);
             win::DispatchMessage(&message);
         }
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
+    });
     return true;
 }
 
@@ -111,6 +109,19 @@ void TApplication::HandleMessage()
 void TApplication::ProcessMessages()
 {
     while (ProcessMessage()) {
+    }
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (!Application)
+            throw;
+        Application->HandleException(error);
     }
 }
 
@@ -235,16 +246,14 @@ void TApplication::HintTimerProc(win::HWND, win::UINT, win::UINT, win::DWORD)
 {
     if (!Application)
         return;
-    try {
+    RunHandler([] {
         Application->StopHintTimer();
         win::POINT cursor;
         win::GetCursorPos(&cursor);
         TControl* control = ControlAtScreenPoint(win::WindowFromPoint(cursor), cursor);
         if (control && control == Application->hintControl_)
             Application->ShowHintFor(control);
-    } catch (const std::exception& error) {
-        Application->HandleException(error);
-    }
+    });
 }
 
 void TApplication::CancelHint()

@@ -11,6 +11,7 @@
 #include "platform/user/WinUser.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,5 +119,9 @@ public:
 // The objects of the library's lifetime, made by InitializeToolkit (toolkit/Units.h).
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// Runs an event handler, when one is set. An exception leaving it goes to the
+// application's error box, or on to the caller when there is no application.
+void RunHandler(const std::function<void()>& handler);
 
 } // namespace velmora

@@ -1,6 +1,9 @@
 // The press tracking that push buttons, check boxes and radio buttons share.
 #include "toolkit/ButtonControl.h"
 
+#include "platform/gdi/Gdi.h"
+#include "toolkit/ControlPaint.h"
+
 #include <cctype>
 
 namespace velmora {
@@ -140,10 +143,16 @@ void TButtonControl::EnabledChanged()
     TWinControl::EnabledChanged();
 }
 
-void TButtonControl::DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect) const
+void TButtonControl::DrawSideCaption(win::HDC dc, int markWidth) const
 {
-    win::RECT focus = captionRect;
-    win::InflateRect(&focus, 1, 1);
+    win::RECT caption{markWidth + CaptionGap, 0, Width(), Height()};
+    constexpr win::UINT format = win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE;
+    win::RECT text = DrawCaption(dc, Caption(), caption, format, Font().Color(), Enabled());
+    if (!Focused() || Caption().empty())
+        return;
+    int height = text.bottom - text.top;
+    int top = (Height() - height) / 2;
+    win::RECT focus{text.left - 1, top - 1, text.right + 1, top + height + 1};
     win::RECT client = ClientRect();
     win::IntersectRect(&focus, &focus, &client);
     win::DrawFocusRect(dc, &focus);

@@ -43,9 +43,14 @@ protected:
     void DoExit() override;
     void EnabledChanged() override;
 
-    // The focus rectangle of a check box or radio button: around the caption's text,
-    // one pixel outside it where the control has room.
-    void DrawCaptionFocus(win::HDC dc, const win::RECT& captionRect) const;
+    // The caption of a check box or radio button, left-aligned CaptionGap pixels right of
+    // its mark and centred in the height, with the focus rectangle round the caption's
+    // text (one pixel outside it where the control has room) while focused.
+    void DrawSideCaption(win::HDC dc, int markWidth) const;
+
+public:
+    // The space between a check box's or radio button's mark and its caption.
+    static constexpr int CaptionGap = 4;
 
 private:
     // True when the letter is this control's accelerator and the control can act.

@@ -70,14 +70,7 @@ void TCheckBox::Paint(TCanvas& canvas)
     if (checked_)
         DrawTick(dc, box.left + 1, box.top + 1, win::GetSysColor(enabled ? win::COLOR_WINDOWTEXT : win::COLOR_BTNSHADOW));
 
-    win::RECT caption{BoxSize + CaptionGap, 0, Width(), Height()};
-    constexpr win::UINT format = win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE;
-    win::RECT text = DrawCaption(dc, Caption(), caption, format, Font().Color(), enabled);
-    if (Focused() && !Caption().empty()) {
-        int height = text.bottom - text.top;
-        int top = (Height() - height) / 2;
-        DrawCaptionFocus(dc, {text.left, top, text.right, top + height});
-    }
+    DrawSideCaption(dc, BoxSize);
 }
 
 void TCheckBox::Describe(WindowDetails& details)

@@ -18,9 +18,8 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
 
-    // The side of the square, and the space between it and the caption.
+    // The side of the square.
     static constexpr int BoxSize = 13;
-    static constexpr int CaptionGap = 4;
 
 protected:
     void Activate() override { SetChecked(!checked_); }

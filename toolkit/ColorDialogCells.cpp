@@ -147,8 +147,7 @@ void TColorCells::DblClick(TMouseButton button, unsigned shift, int x, int y)
 
 bool TColorCells::WantsKey(win::UINT virtualKey) const
 {
-    return virtualKey == win::VK_LEFT || virtualKey == win::VK_RIGHT || virtualKey == win::VK_UP ||
-           virtualKey == win::VK_DOWN;
+    return IsArrowKey(virtualKey);
 }
 
 bool TColorCells::KeyDown(win::UINT virtualKey, unsigned)

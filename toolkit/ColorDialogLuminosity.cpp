@@ -21,7 +21,7 @@ int Scale(int value, int from, int to)
 
 } // namespace
 
-TLuminosityBar::TLuminosityBar(TComponent* owner) : TWinControl(owner) {}
+TLuminosityBar::TLuminosityBar(TComponent* owner) : TDragTrackingControl(owner) {}
 
 const ComponentClass& TLuminosityBar::StaticClass()
 {
@@ -87,37 +87,12 @@ void TLuminosityBar::Paint(TCanvas& canvas)
     }
 }
 
-void TLuminosityBar::TrackTo(int y)
+void TLuminosityBar::TrackTo(int, int y)
 {
     win::RECT inside = Field();
     win::InflateRect(&inside, -2, -2);
     int row = std::clamp(y - inside.top, 0, inside.bottom - inside.top - 1);
     SetLum(HlsMax - Scale(row, inside.bottom - inside.top - 1, HlsMax));
-}
-
-void TLuminosityBar::MouseDown(TMouseButton button, unsigned, int, int y)
-{
-    if (button != TMouseButton::mbLeft)
-        return;
-    tracking_ = true;
-    win::SetCapture(Handle());
-    TrackTo(y);
-}
-
-void TLuminosityBar::MouseMove(unsigned shift, int, int y)
-{
-    tracking_ = tracking_ && (shift & ssLeft) != 0;
-    if (tracking_)
-        TrackTo(y);
-}
-
-void TLuminosityBar::MouseUp(TMouseButton button, unsigned, int, int y)
-{
-    if (button != TMouseButton::mbLeft || !tracking_)
-        return;
-    TrackTo(y);
-    tracking_ = false;
-    win::ReleaseCapture();
 }
 
 void TLuminosityBar::Describe(WindowDetails& details)

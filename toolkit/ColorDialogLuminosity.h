@@ -5,11 +5,11 @@
 #pragma once
 
 #include "toolkit/HlsColor.h"
-#include "toolkit/WinControl.h"
+#include "toolkit/DragTrackingControl.h"
 
 namespace velmora {
 
-class TLuminosityBar : public TWinControl {
+class TLuminosityBar : public TDragTrackingControl {
 public:
     explicit TLuminosityBar(TComponent* owner);
 
@@ -29,20 +29,16 @@ public:
 
 protected:
     void Paint(TCanvas& canvas) override;
-    void MouseDown(TMouseButton button, unsigned shift, int x, int y) override;
-    void MouseMove(unsigned shift, int x, int y) override;
-    void MouseUp(TMouseButton button, unsigned shift, int x, int y) override;
+    void TrackTo(int x, int y) override;
     void Describe(WindowDetails& details) override;
 
 private:
     // The bar's sunken field, left of the arrow's column.
     win::RECT Field() const;
-    void TrackTo(int y);
 
     int hue_ = 0;
     int sat_ = 0;
     int lum_ = 0;
-    bool tracking_ = false;
 };
 
 } // namespace velmora

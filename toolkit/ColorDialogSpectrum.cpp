@@ -25,7 +25,7 @@ int Scale(int value, int from, int to)
 
 } // namespace
 
-TColorSpectrum::TColorSpectrum(TComponent* owner) : TWinControl(owner) {}
+TColorSpectrum::TColorSpectrum(TComponent* owner) : TDragTrackingControl(owner) {}
 
 TColorSpectrum::~TColorSpectrum()
 {
@@ -123,32 +123,6 @@ void TColorSpectrum::TrackTo(int x, int y)
     int column = std::clamp(x - field.left, 0, width);
     int row = std::clamp(y - field.top, 0, height);
     SetHueSat(Scale(column, width, HueMax), HlsMax - Scale(row, height, HlsMax));
-}
-
-void TColorSpectrum::MouseDown(TMouseButton button, unsigned, int x, int y)
-{
-    if (button != TMouseButton::mbLeft)
-        return;
-    tracking_ = true;
-    win::SetCapture(Handle());
-    TrackTo(x, y);
-}
-
-void TColorSpectrum::MouseMove(unsigned shift, int x, int y)
-{
-    // A press whose release went elsewhere (the capture was taken away) ends here.
-    tracking_ = tracking_ && (shift & ssLeft) != 0;
-    if (tracking_)
-        TrackTo(x, y);
-}
-
-void TColorSpectrum::MouseUp(TMouseButton button, unsigned, int x, int y)
-{
-    if (button != TMouseButton::mbLeft || !tracking_)
-        return;
-    TrackTo(x, y);
-    tracking_ = false;
-    win::ReleaseCapture();
 }
 
 void TColorSpectrum::Describe(WindowDetails& details)

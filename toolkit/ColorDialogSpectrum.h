@@ -5,11 +5,11 @@
 #pragma once
 
 #include "toolkit/HlsColor.h"
-#include "toolkit/WinControl.h"
+#include "toolkit/DragTrackingControl.h"
 
 namespace velmora {
 
-class TColorSpectrum : public TWinControl {
+class TColorSpectrum : public TDragTrackingControl {
 public:
     explicit TColorSpectrum(TComponent* owner);
     ~TColorSpectrum() override;
@@ -29,19 +29,15 @@ public:
 
 protected:
     void Paint(TCanvas& canvas) override;
-    void MouseDown(TMouseButton button, unsigned shift, int x, int y) override;
-    void MouseMove(unsigned shift, int x, int y) override;
-    void MouseUp(TMouseButton button, unsigned shift, int x, int y) override;
+    void TrackTo(int x, int y) override;
     void Describe(WindowDetails& details) override;
 
 private:
     win::RECT Field() const;
-    void TrackTo(int x, int y);
     void MakePicture(int width, int height);
 
     int hue_ = 0;
     int sat_ = 0;
-    bool tracking_ = false;
     win::HBITMAP picture_{};
     win::SIZE pictureSize_{};
 };

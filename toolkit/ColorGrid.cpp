@@ -34,17 +34,6 @@ win::COLORREF MarkerColorOn(win::COLORREF color)
     return brightness < 128 ? win::RGB(255, 255, 255) : win::RGB(0, 0, 0);
 }
 
-PublishedProperty ChangeEventWriter()
-{
-    return {"OnChange", [](TComponent& component, const PropertyValue& value) {
-                auto& grid = static_cast<TColorGrid&>(component);
-                Handler handler = PropertyAs<Handler>(value, "OnChange");
-                grid.OnChange = grid.Owner() ? grid.Owner()->MethodAddress(handler.name) : nullptr;
-                if (!grid.OnChange)
-                    throw LayoutError("no handler " + std::string(handler.name) + " for " + grid.Name());
-            }};
-}
-
 } // namespace
 
 TColorGrid::TColorGrid(TComponent* owner) : TWinControl(owner)
@@ -73,7 +62,7 @@ const PropertyList& TColorGrid::PublishedProperties() const
         Write<TColorGrid, bool>("BackgroundEnabled", &TColorGrid::SetBackgroundEnabled),
         Write<TColorGrid, int>("ForegroundIndex", &TColorGrid::SetForegroundIndex),
         Write<TColorGrid, int>("BackgroundIndex", &TColorGrid::SetBackgroundIndex),
-        ChangeEventWriter(),
+        WriteEvent<TColorGrid>("OnChange", &TColorGrid::OnChange),
     });
     return list;
 }
@@ -223,12 +212,7 @@ void TColorGrid::DblClick(TMouseButton button, unsigned shift, int x, int y)
 
 bool TColorGrid::WantsKey(win::UINT virtualKey) const
 {
-    switch (virtualKey) {
-    case win::VK_LEFT: case win::VK_UP: case win::VK_RIGHT: case win::VK_DOWN:
-        return true;
-    default:
-        return false;
-    }
+    return IsArrowKey(virtualKey);
 }
 
 bool TColorGrid::KeyDown(win::UINT virtualKey, unsigned)

@@ -14,11 +14,6 @@
 namespace velmora {
 namespace {
 
-void FillSystem(win::HDC dc, const win::RECT& rect, int colorIndex)
-{
-    FillColor(dc, rect, win::SystemColorValue(colorIndex));
-}
-
 // The arrow button: a black line on its left, a raised face, and a downward triangle of
 // seven pixels with a bar of the same width two rows beneath it.
 void DrawDropButton(win::HDC dc, const win::RECT& button, bool pressed)
@@ -45,11 +40,7 @@ void DrawDropButton(win::HDC dc, const win::RECT& button, bool pressed)
 
 } // namespace
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner)
-{
-    SetColor(win::SystemColorValue(win::COLOR_WINDOW));
-    SetTabStop(true);
-}
+TComboBox::TComboBox(TComponent* owner) : TItemListControl(owner) {}
 
 TComboBox::~TComboBox()
 {
@@ -69,54 +60,22 @@ const ComponentClass& TComboBox::Class() const
 
 const PropertyList& TComboBox::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
-        Write<TComboBox, velmora::Items>("Items", &TComboBox::SetItemTexts),
-        Write<TComboBox, int>("ItemIndex", &TComboBox::SetItemIndex),
+    static const PropertyList list = InheritProperties(TItemListControl::PublishedProperties(), {
         Write<TComboBox, int>("DropDownCount", &TComboBox::SetDropDownCount),
-        {"OnChange", [](TComponent& c, const PropertyValue& v) {
-             auto& combo = static_cast<TComboBox&>(c);
-             Handler handler = PropertyAs<Handler>(v, "OnChange");
-             combo.OnChange = combo.Owner() ? combo.Owner()->MethodAddress(handler.name) : nullptr;
-             if (!combo.OnChange)
-                 throw LayoutError("no handler " + std::string(handler.name) + " for " + combo.Name());
-         }},
+        WriteEvent<TComboBox>("OnChange", &TComboBox::OnChange),
     });
     return list;
 }
 
-void TComboBox::SetItems(std::vector<std::string> items)
+void TComboBox::ItemsReplaced()
 {
-    CloseUp(false);
-    items_ = std::move(items);
-    itemIndex_ = -1;
     SetCaption("");
-    Invalidate();
 }
 
-void TComboBox::SetItemTexts(const velmora::Items& items)
+void TComboBox::ItemIndexChanged()
 {
-    SetItems(std::vector<std::string>(items.begin(), items.end()));
-}
-
-void TComboBox::AddItem(std::string_view item)
-{
-    items_.emplace_back(item);
-}
-
-void TComboBox::Clear()
-{
-    SetItems({});
-}
-
-void TComboBox::SetItemIndex(int index)
-{
-    if (index < 0 || index >= Count())
-        index = -1;
-    if (index == itemIndex_)
-        return;
-    itemIndex_ = index;
-    SetCaption(index < 0 ? std::string_view{} : std::string_view(items_[static_cast<std::size_t>(index)]));
-    Invalidate();
+    const int index = ItemIndex();
+    SetCaption(index < 0 ? std::string_view{} : std::string_view(Items()[static_cast<std::size_t>(index)]));
 }
 
 void TComboBox::SetDropDownCount(int count)
@@ -132,7 +91,7 @@ void TComboBox::Change()
 
 void TComboBox::SelectByUser(int index)
 {
-    if (index < 0 || index >= Count() || index == itemIndex_)
+    if (index < 0 || index >= Count() || index == ItemIndex())
         return;
     SetItemIndex(index);
     Change();
@@ -171,7 +130,7 @@ void TComboBox::DropDown()
     win::POINT below = ClientToScreen({0, Height()});
     if (below.y + height > win::GetSystemMetrics(win::SM_CYSCREEN))
         below.y = ClientToScreen({0, 0}).y - height;
-    list.Open({below.x, below.y, below.x + Width(), below.y + height}, items_, itemIndex_);
+    list.Open({below.x, below.y, below.x + Width(), below.y + height}, Items(), ItemIndex());
     Invalidate();
 }
 
@@ -277,7 +236,7 @@ bool TComboBox::KeyDown(win::UINT virtualKey, unsigned)
         }
         return list_->MoveHighlight(virtualKey);
     }
-    int index = ListIndexAfterKey(virtualKey, itemIndex_, Count(), dropDownCount_ - 1);
+    int index = ListIndexAfterKey(virtualKey, ItemIndex(), Count(), dropDownCount_ - 1);
     if (index == -2)
         return false;
     SelectByUser(index);
@@ -291,7 +250,7 @@ void TComboBox::KeyPress(char character)
     if (DroppedDown())
         list_->HighlightLetter(character);
     else
-        SelectByUser(ListIndexOfLetter(items_, itemIndex_, character));
+        SelectByUser(ListIndexOfLetter(Items(), ItemIndex(), character));
 }
 
 void TComboBox::DoEnter()
@@ -307,7 +266,7 @@ void TComboBox::DoExit()
 
 void TComboBox::Describe(WindowDetails& details)
 {
-    details.itemIndex = itemIndex_;
+    details.itemIndex = ItemIndex();
 }
 
 void TComboBox::WndProc(TMessage& message)

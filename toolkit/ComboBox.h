@@ -6,17 +6,13 @@
 // change the selection directly. Every change the user makes runs OnChange.
 #pragma once
 
-#include "toolkit/WinControl.h"
-
-#include <string>
-#include <string_view>
-#include <vector>
+#include "toolkit/ItemListControl.h"
 
 namespace velmora {
 
 class TComboBoxList;
 
-class TComboBox : public TWinControl {
+class TComboBox : public TItemListControl {
 public:
     explicit TComboBox(TComponent* owner);
     ~TComboBox() override;
@@ -24,19 +20,6 @@ public:
     const ComponentClass& Class() const override;
     static const ComponentClass& StaticClass();
     const PropertyList& PublishedProperties() const override;
-
-    const std::vector<std::string>& Items() const { return items_; }
-    int Count() const { return static_cast<int>(items_.size()); }
-    // Replacing or clearing the items selects none.
-    void SetItems(std::vector<std::string> items);
-    void SetItemTexts(const velmora::Items& items);
-    void AddItem(std::string_view item);
-    void Clear();
-
-    // -1 for none; an index outside the items selects none. The box's text (its window
-    // text) is the selected item's. A change made by the program runs no event.
-    int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int index);
 
     // How many rows the dropped list shows before it scrolls.
     int DropDownCount() const { return dropDownCount_; }
@@ -65,6 +48,10 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Describe(WindowDetails& details) override;
+    void ItemsReplacing() override { CloseUp(false); }
+    // The box's text (its window text) is the selected item's.
+    void ItemsReplaced() override;
+    void ItemIndexChanged() override;
 
 private:
     friend class TComboBoxList;
@@ -79,8 +66,6 @@ private:
     void SelectByUser(int index);
     TComboBoxList& List();
 
-    std::vector<std::string> items_;
-    int itemIndex_ = -1;
     int dropDownCount_ = 8;
     bool buttonPressed_ = false;
     TComboBoxList* list_ = nullptr;

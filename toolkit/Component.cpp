@@ -78,6 +78,20 @@ PropertyList InheritProperties(const PropertyList& base, std::initializer_list<P
     return list;
 }
 
+std::function<void()> EventHandler(TComponent& component, const PropertyValue& value, std::string_view property)
+{
+    Handler handler = PropertyAs<Handler>(value, property);
+    std::function<void()> method;
+    if (component.Owner())
+        method = component.Owner()->MethodAddress(handler.name);
+    if (!method)
+        method = component.MethodAddress(handler.name);
+    if (!method)
+        throw LayoutError("no handler " + std::string(handler.name) + " for " + std::string(property) + " of " +
+                          component.Name());
+    return method;
+}
+
 void ThrowPropertyTypeError(std::string_view property)
 {
     throw LayoutError("the value given for " + std::string(property) + " is not of its type");

@@ -70,13 +70,7 @@ const PropertyList& TControl::PublishedProperties() const
             Write<TControl, int>("TabOrder", &TControl::SetTabOrder),
             Write<TControl, bool>("Visible", &TControl::SetVisible),
             Write<TControl, bool>("Enabled", &TControl::SetEnabled),
-            {"OnClick", [](TComponent& c, const PropertyValue& v) {
-                 auto& control = static_cast<TControl&>(c);
-                 Handler handler = PropertyAs<Handler>(v, "OnClick");
-                 control.OnClick = control.Owner() ? control.Owner()->MethodAddress(handler.name) : nullptr;
-                 if (!control.OnClick)
-                     throw LayoutError("no handler " + std::string(handler.name) + " for " + control.Name());
-             }},
+            WriteEvent<TControl>("OnClick", &TControl::OnClick),
         });
     return list;
 }

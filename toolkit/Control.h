@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/user/VirtualKeys.h"
 #include "toolkit/Component.h"
 #include "toolkit/Font.h"
 
@@ -28,6 +29,14 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftState : unsigned {
     ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
 };
+
+// Left, Up, Right or Down: the keys that grids, notebooks and radio buttons move by
+// themselves instead of leaving them to the form.
+constexpr bool IsArrowKey(win::UINT virtualKey)
+{
+    return virtualKey == win::VK_LEFT || virtualKey == win::VK_UP || virtualKey == win::VK_RIGHT ||
+           virtualKey == win::VK_DOWN;
+}
 
 // Modal results of forms and buttons.
 inline constexpr int mrNone = 0;

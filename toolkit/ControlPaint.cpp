@@ -30,6 +30,11 @@ void FillColor(win::HDC dc, const win::RECT& rect, win::ColorValue color)
     win::DeleteObject(brush);
 }
 
+void FillSystem(win::HDC dc, const win::RECT& rect, int colorIndex)
+{
+    FillColor(dc, rect, win::SystemColorValue(colorIndex));
+}
+
 void Frame3D(win::HDC dc, win::RECT& rect, win::COLORREF topLeft, win::COLORREF bottomRight, int width)
 {
     for (int i = 0; i < width; ++i) {
@@ -47,6 +52,18 @@ void DrawSunkenField(win::HDC dc, win::RECT& rect)
     Frame3D(dc, rect, System(win::COLOR_WINDOWFRAME), System(win::COLOR_BTNFACE));
 }
 
+void DrawRaisedFace(win::HDC dc, win::RECT face, bool pressed)
+{
+    FillSystem(dc, face, win::COLOR_BTNFACE);
+    if (pressed) {
+        Frame3D(dc, face, System(win::COLOR_BTNSHADOW), System(win::COLOR_BTNFACE));
+        return;
+    }
+    Frame3D(dc, face, System(win::COLOR_BTNHIGHLIGHT), System(win::COLOR_BTNSHADOW));
+    FillSystem(dc, {face.right - 1, face.top, face.right, face.bottom}, win::COLOR_BTNSHADOW);
+    FillSystem(dc, {face.left, face.bottom - 1, face.right, face.bottom}, win::COLOR_BTNSHADOW);
+}
+
 void DrawButtonFace(win::HDC dc, const win::RECT& rect, bool pressed, bool isDefault)
 {
     win::RECT face = rect;
@@ -59,14 +76,7 @@ void DrawButtonFace(win::HDC dc, const win::RECT& rect, bool pressed, bool isDef
     win::InflateRect(&face, -1, -1);
     if (isDefault)
         Frame3D(dc, face, frame, frame);
-    FillColor(dc, face, win::SystemColorValue(win::COLOR_BTNFACE));
-    if (pressed) {
-        Frame3D(dc, face, System(win::COLOR_BTNSHADOW), System(win::COLOR_BTNFACE));
-        return;
-    }
-    Frame3D(dc, face, System(win::COLOR_BTNHIGHLIGHT), System(win::COLOR_BTNSHADOW));
-    Line(dc, face.right - 1, face.top, face.right - 1, face.bottom, System(win::COLOR_BTNSHADOW));
-    Line(dc, face.left, face.bottom - 1, face.right, face.bottom - 1, System(win::COLOR_BTNSHADOW));
+    DrawRaisedFace(dc, face, pressed);
 }
 
 void DrawEtchedFrame(win::HDC dc, const win::RECT& rect)

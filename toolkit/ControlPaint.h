@@ -12,6 +12,8 @@
 namespace velmora {
 
 void FillColor(win::HDC dc, const win::RECT& rect, win::ColorValue color);
+// Fills with a system colour (a COLOR_ index), as it is when the painting happens.
+void FillSystem(win::HDC dc, const win::RECT& rect, int colorIndex);
 
 // One-pixel lines along the rectangle's edges: top and left in one colour, bottom and
 // right in the other, `width` times, moving inwards. The rectangle is left inset.
@@ -20,6 +22,11 @@ void Frame3D(win::HDC dc, win::RECT& rect, win::COLORREF topLeft, win::COLORREF 
 // The sunken field of an edit box or list: a shadow and a black line above and left,
 // white and button-face below and right. The rectangle is left as the inside.
 void DrawSunkenField(win::HDC dc, win::RECT& rect);
+
+// A raised square face: the button face colour, a one-pixel highlight above and left,
+// two pixels of shadow below and right; a pressed one shows only a shadow line above
+// and left.
+void DrawRaisedFace(win::HDC dc, win::RECT face, bool pressed);
 
 // A push button's face over the whole rectangle: black frame with cut corners (two
 // pixels thick for the default button), raised bevel, or a pressed one.

@@ -91,13 +91,7 @@ const PropertyList& TCustomEdit::PublishedProperties() const
         Write<TCustomEdit, TEditCharCase>("CharCase", &TCustomEdit::SetCharCase),
         Write<TCustomEdit, int>("MaxLength", &TCustomEdit::SetMaxLength),
         Write<TCustomEdit, bool>("ReadOnly", &TCustomEdit::SetReadOnly),
-        {"OnChange", [](TComponent& component, const PropertyValue& value) {
-             auto& edit = static_cast<TCustomEdit&>(component);
-             Handler handler = PropertyAs<Handler>(value, "OnChange");
-             edit.OnChange = edit.Owner() ? edit.Owner()->MethodAddress(handler.name) : nullptr;
-             if (!edit.OnChange)
-                 throw LayoutError("no handler " + std::string(handler.name) + " for " + edit.Name());
-         }},
+        WriteEvent<TCustomEdit>("OnChange", &TCustomEdit::OnChange),
     });
     return list;
 }

@@ -39,10 +39,7 @@ LayoutProperty At(std::string_view name, int value)
 ComponentLayout Control(std::string_view className, std::string_view name, int left, int top, int width,
                         int height, std::vector<LayoutProperty> more = {})
 {
-    std::vector<LayoutProperty> properties{At("Left", left), At("Top", top), At("Width", width),
-                                           At("Height", height)};
-    properties.insert(properties.end(), more.begin(), more.end());
-    return {className, name, std::move(properties), {}};
+    return {className, name, velmora::At(left, top, width, height, std::move(more)), {}};
 }
 
 ComponentLayout Caption(std::string_view name, int left, int top, std::string_view caption)
@@ -170,19 +167,14 @@ const ComponentClass& TFileDialogForm::Class() const
 
 std::function<void()> TFileDialogForm::Handler(std::string_view name)
 {
-    using Method = void (TFileDialogForm::*)();
-    static const std::pair<std::string_view, Method> handlers[]{
+    return FindHandler<TFileDialogForm>(*this, name, {
         {"OKButtonClick", &TFileDialogForm::OKButtonClick},
         {"FileListClick", &TFileDialogForm::FileListClick},
         {"FileListDblClick", &TFileDialogForm::FileListDblClick},
         {"DirectoryListDblClick", &TFileDialogForm::DirectoryListDblClick},
         {"FileTypeChange", &TFileDialogForm::FileTypeChange},
         {"DriveChange", &TFileDialogForm::DriveChange},
-    };
-    for (const auto& [handlerName, method] : handlers)
-        if (handlerName == name)
-            return [this, method = method] { (this->*method)(); };
-    return {};
+    });
 }
 
 bool TFileDialogForm::DialogChar(char letter)

@@ -3,32 +3,83 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <map>
+#include <tuple>
+
 namespace velmora {
+
+// One graphics font, deleted when the last TFont using it lets go.
+class SharedFontHandle {
+public:
+    explicit SharedFontHandle(win::HFONT handle) : handle_(handle) {}
+    ~SharedFontHandle() { win::DeleteObject(handle_); }
+    SharedFontHandle(const SharedFontHandle&) = delete;
+    SharedFontHandle& operator=(const SharedFontHandle&) = delete;
+
+    win::HFONT Get() const { return handle_; }
+
+private:
+    win::HFONT handle_;
+};
+
+namespace {
+
+// The graphics fonts in use, by what makes them differ (the colour is the DC's). Entries
+// do not keep a font alive, so a font nobody uses is deleted at once and its handle is
+// free again.
+class FontHandleCache {
+public:
+    static FontHandleCache& Instance()
+    {
+        static FontHandleCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const SharedFontHandle> Find(const std::string& name, int height, bool bold)
+    {
+        Key key{name, height, bold};
+        if (auto found = fonts_.find(key); found != fonts_.end() && !found->second.expired())
+            return found->second.lock();
+        auto handle = std::make_shared<const SharedFontHandle>(
+            win::CreateFont(height, 0, 0, 0, bold ? win::FW_BOLD : win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0,
+                            0, 0, name.c_str()));
+        ForgetUnused();
+        fonts_[std::move(key)] = handle;
+        return handle;
+    }
+
+private:
+    using Key = std::tuple<std::string, int, bool>;
+
+    void ForgetUnused() { std::erase_if(fonts_, [](const auto& entry) { return entry.second.expired(); }); }
+
+    std::map<Key, std::weak_ptr<const SharedFontHandle>> fonts_;
+};
+
+} // namespace
 
 TFont::TFont(std::string_view name, int height, bool bold, win::ColorValue color)
     : name_(name), height_(height), bold_(bold), color_(color)
 {
 }
 
-TFont::~TFont()
-{
-    Release();
-}
+TFont::~TFont() = default;
 
-TFont::TFont(const TFont& other)
-    : name_(other.name_), height_(other.height_), bold_(other.bold_), color_(other.color_)
-{
-}
+TFont::TFont(const TFont& other) = default;
 
 TFont& TFont::operator=(const TFont& other)
 {
-    if (this != &other) {
-        Release();
-        name_ = other.name_;
-        height_ = other.height_;
-        bold_ = other.bold_;
-        color_ = other.color_;
-    }
+    if (this == &other)
+        return *this;
+    const bool sameFace = name_ == other.name_ && height_ == other.height_ && bold_ == other.bold_;
+    // A canvas is given its control's font before every paint: keep the graphics font
+    // it already has rather than drop it for the unrealised one of the copy.
+    if (!sameFace || other.handle_)
+        handle_ = other.handle_;
+    name_ = other.name_;
+    height_ = other.height_;
+    bold_ = other.bold_;
+    color_ = other.color_;
     return *this;
 }
 
@@ -69,17 +120,14 @@ void TFont::SetBold(bool bold)
 
 win::HFONT TFont::Handle() const
 {
-    if (handle_ == win::HFONT{})
-        handle_ = win::CreateFont(height_, 0, 0, 0, bold_ ? win::FW_BOLD : win::FW_NORMAL, 0, 0, 0,
-                                  win::ANSI_CHARSET, 0, 0, 0, 0, name_.c_str());
-    return handle_;
+    if (!handle_)
+        handle_ = FontHandleCache::Instance().Find(name_, height_, bold_);
+    return handle_->Get();
 }
 
 void TFont::Release()
 {
-    if (handle_ != win::HFONT{})
-        win::DeleteObject(handle_);
-    handle_ = win::HFONT{};
+    handle_.reset();
 }
 
 void TCanvas::SelectFont() const

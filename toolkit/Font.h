@@ -1,14 +1,19 @@
 // A font as a control uses it: face, height, bold or not, colour. The graphics font is
-// made when first asked for and kept until the font changes.
+// made when first asked for and kept until the font changes; copies, and other fonts of
+// the same face, height and weight, share it, so painting with a copy of a control's font
+// makes no new graphics font.
 #pragma once
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace velmora {
+
+class SharedFontHandle;
 
 class TFont {
 public:
@@ -33,8 +38,8 @@ public:
     void SetBold(bool bold);
     void SetColor(win::ColorValue color) { color_ = color; }
 
-    // The graphics font; the TFont keeps ownership. Throws FontNotFoundError when the
-    // face's package is missing.
+    // The graphics font, valid while this TFont lives unchanged. Throws FontNotFoundError
+    // when the face's package is missing.
     win::HFONT Handle() const;
 
     friend bool operator==(const TFont& a, const TFont& b)
@@ -49,7 +54,7 @@ private:
     int height_ = -11;  // 8 points
     bool bold_ = false;
     win::ColorValue color_ = win::SystemColorValue(win::COLOR_WINDOWTEXT);
-    mutable win::HFONT handle_{};
+    mutable std::shared_ptr<const SharedFontHandle> handle_;
 };
 
 // A device context bound to a font and ready for the toolkit's drawing.

@@ -72,15 +72,6 @@ int TextHeightOf(const TFont& font)
     return size.cy;
 }
 
-TNotifyEvent FormHandler(TComponent& form, const PropertyValue& value, std::string_view property)
-{
-    Handler handler = PropertyAs<Handler>(value, property);
-    TNotifyEvent event = form.MethodAddress(handler.name);
-    if (!event)
-        throw LayoutError("no handler " + std::string(handler.name) + " for " + form.Name());
-    return event;
-}
-
 } // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner)
@@ -112,12 +103,8 @@ const PropertyList& TForm::PublishedProperties() const
     static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
         Write<TForm, TBorderStyle>("BorderStyle", &TForm::SetBorderStyle),
         Write<TForm, int>("TextHeight", &TForm::SetDesignedTextHeight),
-        {"OnCreate", [](TComponent& c, const PropertyValue& v) {
-             static_cast<TForm&>(c).OnCreate = FormHandler(c, v, "OnCreate");
-         }},
-        {"OnClose", [](TComponent& c, const PropertyValue& v) {
-             static_cast<TForm&>(c).OnClose = FormHandler(c, v, "OnClose");
-         }},
+        WriteEvent<TForm>("OnCreate", &TForm::OnCreate),
+        WriteEvent<TForm>("OnClose", &TForm::OnClose),
     });
     return list;
 }
@@ -146,15 +133,7 @@ void TForm::ReadLayout(const ComponentLayout& layout)
 
 void TForm::Create()
 {
-    if (!OnCreate)
-        return;
-    try {
-        OnCreate();
-    } catch (const std::exception& error) {
-        if (!Application)
-            throw;
-        Application->HandleException(error);
-    }
+    RunHandler(OnCreate);
 }
 
 void TForm::ScaleToFont()
@@ -167,12 +146,7 @@ void TForm::ScaleToFont()
     scale_ = {actual, designedTextHeight_};
     int width = MulDiv(ClientWidth(), actual, designedTextHeight_);
     int height = MulDiv(ClientHeight(), actual, designedTextHeight_);
-    for (TControl* child : Controls())
-        if (child->Align() == TAlign::alNone)
-            child->ChangeScale(actual, designedTextHeight_);
-        else if (auto* windowed = dynamic_cast<TWinControl*>(child))
-            for (TControl* grandchild : windowed->Controls())
-                grandchild->ChangeScale(actual, designedTextHeight_);
+    ScaleControls(actual, designedTextHeight_);
     SetClientSize(width, height);
 }
 
@@ -248,15 +222,7 @@ void TForm::Close()
 
 void TForm::DoClose()
 {
-    if (!OnClose)
-        return;
-    try {
-        OnClose();
-    } catch (const std::exception& error) {
-        if (!Application)
-            throw;
-        Application->HandleException(error);
-    }
+    RunHandler(OnClose);
 }
 
 void TForm::SetActiveControl(TWinControl* control)

@@ -7,7 +7,25 @@
 #include "toolkit/Layout.h"
 #include "toolkit/WinControl.h"
 
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 namespace velmora {
+
+// A form class's event handlers by the names its layout gives them.
+template <typename Form>
+using THandlerTable = std::initializer_list<std::pair<std::string_view, void (Form::*)()>>;
+
+template <typename Form>
+std::function<void()> FindHandler(Form& form, std::string_view name, THandlerTable<Form> table)
+{
+    for (const auto& entry : table)
+        if (entry.first == name)
+            return [&form, method = entry.second] { (form.*method)(); };
+    return {};
+}
 
 enum TBorderStyle { bsDialog, bsSingle, bsNone };
 

@@ -8,6 +8,13 @@
 
 namespace velmora {
 
+std::vector<LayoutProperty> At(int left, int top, int width, int height, std::vector<LayoutProperty> more)
+{
+    std::vector<LayoutProperty> properties{{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
+    properties.insert(properties.end(), more.begin(), more.end());
+    return properties;
+}
+
 void ApplyProperties(TComponent& component, const std::vector<LayoutProperty>& properties)
 {
     const PropertyList& published = component.PublishedProperties();

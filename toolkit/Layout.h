@@ -23,6 +23,9 @@ struct ComponentLayout {
     std::vector<ComponentLayout> children = {};
 };
 
+// A control's place in its parent (Left, Top, Width, Height), then the other values.
+std::vector<LayoutProperty> At(int left, int top, int width, int height, std::vector<LayoutProperty> more = {});
+
 class TComponent;
 class TWinControl;
 

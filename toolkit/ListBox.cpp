@@ -52,11 +52,7 @@ int ListIndexOfLetter(const std::vector<std::string>& items, int index, char let
     return -1;
 }
 
-TListBox::TListBox(TComponent* owner) : TWinControl(owner)
-{
-    SetColor(win::SystemColorValue(win::COLOR_WINDOW));
-    SetTabStop(true);
-}
+TListBox::TListBox(TComponent* owner) : TItemListControl(owner) {}
 
 const ComponentClass& TListBox::StaticClass()
 {
@@ -71,55 +67,21 @@ const ComponentClass& TListBox::Class() const
 
 const PropertyList& TListBox::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
-        Write<TListBox, velmora::Items>("Items", &TListBox::SetItemTexts),
-        Write<TListBox, int>("ItemIndex", &TListBox::SetItemIndex),
-        {"OnDblClick", [](TComponent& c, const PropertyValue& v) {
-             auto& listBox = static_cast<TListBox&>(c);
-             Handler handler = PropertyAs<Handler>(v, "OnDblClick");
-             listBox.OnDblClick = listBox.Owner() ? listBox.Owner()->MethodAddress(handler.name) : nullptr;
-             if (!listBox.OnDblClick)
-                 throw LayoutError("no handler " + std::string(handler.name) + " for " + listBox.Name());
-         }},
+    static const PropertyList list = InheritProperties(TItemListControl::PublishedProperties(), {
+        WriteEvent<TListBox>("OnDblClick", &TListBox::OnDblClick),
     });
     return list;
 }
 
-void TListBox::SetItems(std::vector<std::string> items)
+void TListBox::ItemsReplaced()
 {
-    EndTracking();
-    items_ = std::move(items);
-    itemIndex_ = -1;
     topIndex_ = 0;
     UpdateScrollBar();
-    Invalidate();
 }
 
-void TListBox::SetItemTexts(const velmora::Items& items)
+void TListBox::ItemAdded()
 {
-    SetItems(std::vector<std::string>(items.begin(), items.end()));
-}
-
-void TListBox::AddItem(std::string_view item)
-{
-    items_.emplace_back(item);
     UpdateScrollBar();
-    Invalidate();
-}
-
-void TListBox::Clear()
-{
-    SetItems({});
-}
-
-void TListBox::SetItemIndex(int index)
-{
-    if (index < 0 || index >= Count())
-        index = -1;
-    if (index == itemIndex_)
-        return;
-    itemIndex_ = index;
-    ScrollIntoView(index);
     Invalidate();
 }
 
@@ -250,10 +212,10 @@ void TListBox::Paint(TCanvas& canvas)
         if (row.top >= area.bottom)
             break;
         canvas.SelectFont();
-        DrawItem(canvas, index, row, index == itemIndex_);
+        DrawItem(canvas, index, row, index == ItemIndex());
     }
     if (Focused()) {
-        int focused = std::max(itemIndex_, topIndex_);
+        int focused = std::max(ItemIndex(), topIndex_);
         canvas.SelectFont();
         win::RECT focus = FocusRectOf(canvas, focused, ItemRect(focused));
         win::DrawFocusRect(dc, &focus);
@@ -273,7 +235,7 @@ void TListBox::DrawItem(TCanvas& canvas, int index, const win::RECT& rect, bool 
         textColor = win::SystemColorValue(win::COLOR_GRAYTEXT);
     win::SetTextColor(dc, win::ResolveColor(textColor));
     win::RECT text{rect.left + 2, rect.top, rect.right, rect.bottom};
-    win::DrawText(dc, items_[static_cast<std::size_t>(index)], &text,
+    win::DrawText(dc, Items()[static_cast<std::size_t>(index)], &text,
                   win::DT_SINGLELINE | win::DT_VCENTER | win::DT_NOPREFIX);
 }
 
@@ -287,10 +249,9 @@ void TListBox::SelectByUser(int index)
     if (index < 0 || index >= Count())
         return;
     ScrollIntoView(index);
-    if (index == itemIndex_)
+    if (index == ItemIndex())
         return;
-    itemIndex_ = index;
-    Invalidate();
+    SetItemIndex(index);
     Click();
 }
 
@@ -441,7 +402,7 @@ bool TListBox::WantsKey(win::UINT virtualKey) const
 
 bool TListBox::KeyDown(win::UINT virtualKey, unsigned)
 {
-    int index = ListIndexAfterKey(virtualKey, itemIndex_, Count(), VisibleRows() - 1);
+    int index = ListIndexAfterKey(virtualKey, ItemIndex(), Count(), VisibleRows() - 1);
     if (index == -2)
         return false;
     SelectByUser(index);
@@ -452,7 +413,7 @@ void TListBox::KeyPress(char character)
 {
     if (static_cast<unsigned char>(character) <= ' ')
         return;
-    SelectByUser(ListIndexOfLetter(items_, itemIndex_, character));
+    SelectByUser(ListIndexOfLetter(Items(), ItemIndex(), character));
 }
 
 void TListBox::DoEnter()
@@ -468,7 +429,7 @@ void TListBox::DoExit()
 
 void TListBox::Describe(WindowDetails& details)
 {
-    details.itemIndex = itemIndex_;
+    details.itemIndex = ItemIndex();
 }
 
 void TListBox::FontChanged()

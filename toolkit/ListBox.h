@@ -6,7 +6,7 @@
 #pragma once
 
 #include "toolkit/ListScrollBar.h"
-#include "toolkit/WinControl.h"
+#include "toolkit/ItemListControl.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +21,7 @@ int ListIndexAfterKey(win::UINT virtualKey, int index, int count, int page);
 // round past the end; -1 when none does.
 int ListIndexOfLetter(const std::vector<std::string>& items, int index, char letter);
 
-class TListBox : public TWinControl {
+class TListBox : public TItemListControl {
 public:
     explicit TListBox(TComponent* owner);
 
@@ -29,19 +29,8 @@ public:
     static const ComponentClass& StaticClass();
     const PropertyList& PublishedProperties() const override;
 
-    const std::vector<std::string>& Items() const { return items_; }
-    int Count() const { return static_cast<int>(items_.size()); }
-    // Replacing or clearing the items selects none and scrolls back to the top.
-    void SetItems(std::vector<std::string> items);
-    void SetItemTexts(const velmora::Items& items);
-    void AddItem(std::string_view item);
-    void Clear();
-
-    // -1 for none. Setting an index outside the items selects none; the selected item is
-    // scrolled into view. A change made by the program runs no event.
-    int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int index);
-    // The first item shown.
+    // Replacing or clearing the items scrolls back to the top; the selected item is
+    // scrolled into view. The first item shown:
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int index);
 
@@ -96,6 +85,10 @@ protected:
     void Describe(WindowDetails& details) override;
     void FontChanged() override;
     void Resize() override;
+    void ItemsReplacing() override { EndTracking(); }
+    void ItemsReplaced() override;
+    void ItemAdded() override;
+    void ItemIndexChanged() override { ScrollIntoView(ItemIndex()); }
 
     void ScrollIntoView(int index);
     // Ends any press of the rows or the scroll bar.
@@ -108,8 +101,6 @@ private:
     void RepeatScrollPart();
     void ActOnScrollPart(ListScrollBar::Part part);
 
-    std::vector<std::string> items_;
-    int itemIndex_ = -1;
     int topIndex_ = 0;
     int ownItemHeight_ = 0;
     mutable int fontItemHeight_ = 0;

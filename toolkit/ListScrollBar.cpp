@@ -19,26 +19,6 @@ int ThumbFace()
     return ListScrollBar::Width() - 1;
 }
 
-void FillSystem(win::HDC dc, const win::RECT& rect, int colorIndex)
-{
-    FillColor(dc, rect, win::SystemColorValue(colorIndex));
-}
-
-// A raised square of the bar: a one-pixel highlight above and left, two pixels of shadow
-// below and right; a pressed one shows only a shadow line above and left.
-void DrawRaisedFace(win::HDC dc, win::RECT face, bool pressed)
-{
-    FillSystem(dc, face, win::COLOR_BTNFACE);
-    const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
-    if (pressed) {
-        Frame3D(dc, face, shadow, win::GetSysColor(win::COLOR_BTNFACE));
-        return;
-    }
-    Frame3D(dc, face, win::GetSysColor(win::COLOR_BTNHIGHLIGHT), shadow);
-    FillSystem(dc, {face.right - 1, face.top, face.right, face.bottom}, win::COLOR_BTNSHADOW);
-    FillSystem(dc, {face.left, face.bottom - 1, face.right, face.bottom}, win::COLOR_BTNSHADOW);
-}
-
 // A solid triangle of four rows, seven pixels at its base, centred in the face.
 void DrawArrowGlyph(win::HDC dc, const win::RECT& face, bool up, bool pressed)
 {

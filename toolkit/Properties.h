@@ -61,4 +61,18 @@ PublishedProperty Write(std::string_view name, Setter setter)
             }};
 }
 
+// The handler a layout names for an event of a component: a method of the component's
+// owner (the form), or of the component itself when it is the form. A name that neither
+// has is a LayoutError.
+std::function<void()> EventHandler(TComponent& component, const PropertyValue& value, std::string_view property);
+
+// A writer of an event: WriteEvent<TEdit>("OnChange", &TEdit::OnChange).
+template <typename Class>
+PublishedProperty WriteEvent(std::string_view name, std::function<void()> Class::*event)
+{
+    return {name, [name, event](TComponent& component, const PropertyValue& value) {
+                static_cast<Class&>(component).*event = EventHandler(component, value, name);
+            }};
+}
+
 } // namespace velmora

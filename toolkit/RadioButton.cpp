@@ -75,19 +75,14 @@ TRadioButton* TRadioButton::Neighbour(bool forward) const
 
 bool TRadioButton::WantsKey(win::UINT virtualKey) const
 {
-    switch (virtualKey) {
-    case win::VK_LEFT: case win::VK_UP: case win::VK_RIGHT: case win::VK_DOWN:
-        return true;
-    default:
-        return TButtonControl::WantsKey(virtualKey);
-    }
+    return IsArrowKey(virtualKey) || TButtonControl::WantsKey(virtualKey);
 }
 
 bool TRadioButton::KeyDown(win::UINT virtualKey, unsigned shift)
 {
-    bool forward = virtualKey == win::VK_RIGHT || virtualKey == win::VK_DOWN;
-    if (!forward && virtualKey != win::VK_LEFT && virtualKey != win::VK_UP)
+    if (!IsArrowKey(virtualKey))
         return TButtonControl::KeyDown(virtualKey, shift);
+    bool forward = virtualKey == win::VK_RIGHT || virtualKey == win::VK_DOWN;
     if (TRadioButton* next = Neighbour(forward))
         next->SetFocus();
     return true;
@@ -105,14 +100,7 @@ void TRadioButton::Paint(TCanvas& canvas)
     win::HDC dc = canvas.Handle();
     bool enabled = Enabled();
     DrawRadioMark(dc, 0, (Height() - RadioMarkSize) / 2, checked_, Pressed(), enabled);
-    win::RECT caption{RadioMarkSize + CaptionGap, 0, Width(), Height()};
-    constexpr win::UINT format = win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE;
-    win::RECT text = DrawCaption(dc, Caption(), caption, format, Font().Color(), enabled);
-    if (Focused() && !Caption().empty()) {
-        int height = text.bottom - text.top;
-        int top = (Height() - height) / 2;
-        DrawCaptionFocus(dc, {text.left, top, text.right, top + height});
-    }
+    DrawSideCaption(dc, RadioMarkSize);
 }
 
 void TRadioButton::Describe(WindowDetails& details)

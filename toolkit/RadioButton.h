@@ -23,8 +23,6 @@ public:
 
     bool WantsKey(win::UINT virtualKey) const override;
 
-    static constexpr int CaptionGap = 4;
-
 protected:
     void Activate() override { SetChecked(true); }
     void Paint(TCanvas& canvas) override;

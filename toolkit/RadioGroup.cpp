@@ -187,12 +187,7 @@ void TRadioGroup::MouseUp(TMouseButton button, unsigned, int x, int y)
 
 bool TRadioGroup::WantsKey(win::UINT virtualKey) const
 {
-    switch (virtualKey) {
-    case win::VK_LEFT: case win::VK_UP: case win::VK_RIGHT: case win::VK_DOWN: case win::VK_SPACE:
-        return true;
-    default:
-        return false;
-    }
+    return IsArrowKey(virtualKey) || virtualKey == win::VK_SPACE;
 }
 
 bool TRadioGroup::KeyDown(win::UINT virtualKey, unsigned)

@@ -25,17 +25,6 @@ void HorizontalLine(win::HDC dc, int left, int right, int y, win::COLORREF color
     FillColor(dc, {left, y, right, y + 1}, static_cast<win::ColorValue>(color));
 }
 
-PublishedProperty ChangeEventWriter()
-{
-    return {"OnChange", [](TComponent& component, const PropertyValue& value) {
-                auto& notebook = static_cast<TTabbedNotebook&>(component);
-                Handler handler = PropertyAs<Handler>(value, "OnChange");
-                notebook.OnChange = notebook.Owner() ? notebook.Owner()->MethodAddress(handler.name) : nullptr;
-                if (!notebook.OnChange)
-                    throw LayoutError("no handler " + std::string(handler.name) + " for " + notebook.Name());
-            }};
-}
-
 } // namespace
 
 TTabPage::TTabPage(TComponent* owner) : TWinControl(owner)
@@ -124,7 +113,7 @@ const PropertyList& TTabbedNotebook::PublishedProperties() const
     static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
         Write<TTabbedNotebook, int>("TabsPerRow", &TTabbedNotebook::SetTabsPerRow),
         Write<TTabbedNotebook, int>("PageIndex", &TTabbedNotebook::SetPageIndex),
-        ChangeEventWriter(),
+        WriteEvent<TTabbedNotebook>("OnChange", &TTabbedNotebook::OnChange),
     });
     return list;
 }
@@ -406,12 +395,7 @@ void TTabbedNotebook::DblClick(TMouseButton button, unsigned shift, int x, int y
 
 bool TTabbedNotebook::WantsKey(win::UINT virtualKey) const
 {
-    switch (virtualKey) {
-    case win::VK_LEFT: case win::VK_UP: case win::VK_RIGHT: case win::VK_DOWN:
-        return true;
-    default:
-        return false;
-    }
+    return IsArrowKey(virtualKey);
 }
 
 bool TTabbedNotebook::KeyDown(win::UINT virtualKey, unsigned)

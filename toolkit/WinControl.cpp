@@ -196,14 +196,7 @@ win::LRESULT TWinControl::StandardWndProc(win::HWND hwnd, win::UINT message, win
     if (!control)
         return win::DefWindowProc(hwnd, message, wParam, lParam);
     TMessage m{message, wParam, lParam, 0};
-    try {
-        control->WndProc(m);
-    } catch (const std::exception& error) {
-        if (!Application)
-            throw;
-        Application->HandleException(error);
-        m.Result = 0;
-    }
+    RunHandler([&] { control->WndProc(m); });
     return m.Result;
 }
 
@@ -430,12 +423,15 @@ TControl* TWinControl::ControlAtPos(win::POINT point)
 void TWinControl::ChangeScale(int multiplier, int divisor)
 {
     TControl::ChangeScale(multiplier, divisor);
+    ScaleControls(multiplier, divisor);
+}
+
+void TWinControl::ScaleControls(int multiplier, int divisor)
+{
+    // Aligned children are scaled too, so that what they hold scales with them; their
+    // bounds then follow the alignment again.
     for (TControl* child : controls_)
-        if (child->Align() == TAlign::alNone)
-            child->ChangeScale(multiplier, divisor);
-        else if (auto* windowed = dynamic_cast<TWinControl*>(child))
-            for (TControl* grandchild : windowed->controls_)
-                grandchild->ChangeScale(multiplier, divisor);
+        child->ChangeScale(multiplier, divisor);
     AlignControls();
 }
 

@@ -123,6 +123,8 @@ protected:
 
     // Paints the graphic children (labels) that lie in the clip area.
     void PaintControls(TCanvas& canvas);
+    // Scales every child by multiplier / divisor.
+    void ScaleControls(int multiplier, int divisor);
     // Places children aligned to fill the client area.
     void AlignControls();
 

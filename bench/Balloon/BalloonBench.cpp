@@ -28,7 +28,8 @@ constexpr const char* Text = "Lists the programs that Windows runs at start-up";
 class MemoryDc {
 public:
     MemoryDc()
-        : dc_(win::CreateCompatibleDC(win::HDC{})), bitmap_(win::CreateCompatibleBitmap(dc_, Width, Height)),
+        : dc_(win::CreateCompatibleDC(win::HDC{})),
+          bitmap_(win::CreateCompatibleBitmap(dc_, Width, Height)),
           original_(win::SelectObject(dc_, bitmap_))
     {
         win::BITMAP info;
@@ -103,8 +104,8 @@ void PaintBalloonPicture(benchmark::State& state)
         win::CreateFont(-11, 0, 0, 0, win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     const BalloonGeometry geometry = CalcBalloonGeometry(Width, Height, bpAboveRight, 8);
     for (auto _ : state) {
-        velmora::PaintBalloonPicture(window.Dc(), Width, Height, geometry, Text, font, win::RGB(0, 0, 0), 0x0080FFFF,
-                                     8, bsRoundRect);
+        velmora::PaintBalloonPicture(window.Dc(), Width, Height, geometry, Text, font, win::RGB(0, 0, 0), 0x0080FFFF, 8,
+                                     bsRoundRect);
         benchmark::ClobberMemory();
     }
     win::DeleteObject(font);

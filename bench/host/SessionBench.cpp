@@ -1,13 +1,10 @@
 // How fast the session answers: from one input event to the recomposed screen, and from
 // a headless session's start (applet library loaded, Control Panel shown) to its first
 // frame.
+#include "bench/host/TemplateDriveC.h"
 #include "host/ControlPanel.h"
-#include "host/DriveC.h"
-#include "host/InstallLayout.h"
 #include "host/Session.h"
-#include "platform/kernel/DriveTable.h"
 #include "platform/kernel/VirtualClock.h"
-#include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -20,23 +17,6 @@
 using namespace velmora;
 
 namespace {
-
-// A drive C made from the template once for the whole run.
-void PrepareDrives()
-{
-    static const std::filesystem::path driveC = [] {
-        std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid())) / "drive_c";
-        EnsureDriveC(folder, FindResourceFolder() / "drive_c");
-        std::atexit([] {
-            std::error_code error;
-            std::filesystem::remove_all(driveC.parent_path(), error);
-        });
-        return folder;
-    }();
-    SessionDrives().Set('C', driveC);
-    SetWindowsDirectory("C:\\WINDOWS");
-}
 
 // Each time the session waits for input (its screen then fully painted and composed) is
 // the end of one iteration and the start of the next: the display takes the changed
@@ -69,7 +49,7 @@ private:
 
 void InputToRecomposedScreen(benchmark::State& state)
 {
-    PrepareDrives();
+    UseTemplateDriveC("velmora-bench");
     KeyPressingDisplay display(state);
     SessionSettings settings;
     settings.applets = {TEST_APPLET_RECORDER};
@@ -100,7 +80,7 @@ private:
 
 void SessionStartToFirstFrame(benchmark::State& state)
 {
-    PrepareDrives();
+    UseTemplateDriveC("velmora-bench");
     SessionSettings settings;
     settings.applets = {TEST_APPLET_RECORDER};
     for (auto _ : state) {

@@ -3,9 +3,8 @@
 // read afresh) against composing a screen of sixty children, and OK (the 24 profile
 // writes, the broadcast, up to the restart question) against one durable write of a 4 KB
 // WIN.INI. Both yardsticks are linked into this run from their own benchmark sources.
+#include "bench/host/TemplateDriveC.h"
 #include "host/AppletLibrary.h"
-#include "host/DriveC.h"
-#include "host/InstallLayout.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
 #include "platform/kernel/VirtualClock.h"
@@ -17,7 +16,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -26,23 +30,6 @@ using namespace velmora;
 using Instant = std::chrono::steady_clock::time_point;
 
 constexpr auto ControlPanel = static_cast<win::HWND>(0x2345);
-
-// A drive C made from the template once for the whole run.
-void PrepareTarnwickDrive()
-{
-    static const std::filesystem::path driveC = [] {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("velmora-tarnwick-bench-" + std::to_string(::getpid())) / "drive_c";
-        EnsureDriveC(folder, FindResourceFolder() / "drive_c");
-        std::atexit([] {
-            std::error_code error;
-            std::filesystem::remove_all(driveC.parent_path(), error);
-        });
-        return folder;
-    }();
-    SessionDrives().Set('C', driveC);
-    SetWindowsDirectory("C:\\WINDOWS");
-}
 
 void PressKey(win::UINT key)
 {
@@ -79,7 +66,7 @@ double Seconds(Instant from, Instant to)
 
 void OpenVelmoraToFirstFrame(benchmark::State& state)
 {
-    PrepareTarnwickDrive();
+    UseTemplateDriveC("velmora-tarnwick-bench");
     ScriptedDisplay display;
     WindowSystem system(display);
     AppletLibrary library(TARNWICK_LIBRARY, ControlPanel);
@@ -102,9 +89,33 @@ void OpenVelmoraToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(OpenVelmoraToFirstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The three files as the template has them, put back before each OK so that every row
+// whose stored spelling differs from the catalogue's is really written again.
+class RestoredFiles {
+public:
+    RestoredFiles()
+    {
+        for (const char* name : {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI"}) {
+            std::filesystem::path file = *SessionDrives().Folder('C') / "WINDOWS" / name;
+            std::ifstream in(file, std::ios::binary);
+            files_.push_back({file, std::string(std::istreambuf_iterator<char>(in), {})});
+        }
+    }
+    void PutBack() const
+    {
+        for (const auto& [file, content] : files_)
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        ProfileStore::Session().Forget();
+    }
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> files_;
+};
+
 void OkAppliesAllRows(benchmark::State& state)
 {
-    PrepareTarnwickDrive();
+    UseTemplateDriveC("velmora-tarnwick-bench");
+    RestoredFiles original;
     ScriptedDisplay display;
     WindowSystem system(display);
     AppletLibrary library(TARNWICK_LIBRARY, ControlPanel);
@@ -120,6 +131,7 @@ void OkAppliesAllRows(benchmark::State& state)
         }
     };
     for (auto _ : state) {
+        original.PutBack();
         library.Open(0);
         state.SetIterationTime(Seconds(pressed, asked));
     }

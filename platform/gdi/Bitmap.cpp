@@ -16,9 +16,20 @@ Bitmap::Bitmap(int width, int height)
     }
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+    pixels_.resize(static_cast<std::size_t>(width) * height);
+    blackToLayDown_ = !pixels_.empty();
 }
 
-void Bitmap::Fill(Pixel pixel) { std::fill(pixels_.begin(), pixels_.end(), pixel); }
+void Bitmap::Fill(Pixel pixel)
+{
+    blackToLayDown_ = false;
+    std::fill(pixels_.begin(), pixels_.end(), pixel);
+}
+
+void Bitmap::LayDownBlack() const
+{
+    blackToLayDown_ = false;
+    std::fill(pixels_.begin(), pixels_.end(), Pixel{0});
+}
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/PixelAllocator.h"
 
 #include <cstdint>
 #include <span>
@@ -36,12 +37,20 @@ public:
     int Height() const { return height_; }
 
     // Unchecked: 0 <= y < Height().
-    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    Pixel* Row(int y)
+    {
+        Settle();
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    const Pixel* Row(int y) const
+    {
+        Settle();
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
 
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Checked: a point outside reads 0 and ignores the write.
-    Pixel At(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
+    Pixel At(int x, int y) const { return Contains(x, y) && !blackToLayDown_ ? Row(y)[x] : 0; }
     void Set(int x, int y, Pixel pixel)
     {
         if (Contains(x, y))
@@ -50,15 +59,42 @@ public:
 
     void Fill(Pixel pixel);
 
-    std::span<Pixel> Pixels() { return pixels_; }
-    std::span<const Pixel> Pixels() const { return pixels_; }
+    // The caller writes every pixel next, reading none: the black of a new bitmap need
+    // not be laid down first.
+    void WillOverwriteAll() { blackToLayDown_ = false; }
 
-    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+    std::span<Pixel> Pixels()
+    {
+        Settle();
+        return pixels_;
+    }
+    std::span<const Pixel> Pixels() const
+    {
+        Settle();
+        return pixels_;
+    }
+
+    friend bool operator==(const Bitmap& a, const Bitmap& b)
+    {
+        a.Settle();
+        b.Settle();
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
 
 private:
+    // A new bitmap's storage holds whatever its block held: the black is laid down when
+    // the pixels are first used.
+    void Settle() const
+    {
+        if (blackToLayDown_)
+            LayDownBlack();
+    }
+    void LayDownBlack() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    mutable std::vector<Pixel, PixelAllocator<Pixel>> pixels_;
+    mutable bool blackToLayDown_ = false;
 };
 
 } // namespace velmora

@@ -13,6 +13,23 @@ namespace {
 
 constexpr RopTable PatternCopy = RopTableOf(win::PATCOPY);
 
+// The runs of the shape being drawn, kept from one shape to the next so that drawing a
+// shape allocates nothing once a few have been drawn. A thread draws one shape at a time.
+struct ShapeSpans {
+    std::vector<Span> outline;
+    std::vector<Span> inside;
+    std::vector<POINT> points;
+};
+
+ShapeSpans& ReusedShapeSpans()
+{
+    thread_local ShapeSpans spans;
+    spans.outline.clear();
+    spans.inside.clear();
+    spans.points.clear();
+    return spans;
+}
+
 } // namespace
 
 void DeviceContext::FillRect(const RECT& rect, const Brush& brush)
@@ -126,8 +143,9 @@ void DeviceContext::RoundShape(const RECT& rect, int ellipseWidth, int ellipseHe
     }
     const velmora::RoundShape shape(box, ellipseWidth, ellipseHeight);
     const RECT bounds = ClipBounds();
-    std::vector<Span> outline;
-    std::vector<Span> inside;
+    ShapeSpans& spans = ReusedShapeSpans();
+    std::vector<Span>& outline = spans.outline;
+    std::vector<Span>& inside = spans.inside;
     if (outlined)
         SplitOutline(shape, bounds, outline, inside);
     else
@@ -140,18 +158,18 @@ void DeviceContext::RoundShape(const RECT& rect, int ellipseWidth, int ellipseHe
 
 void DeviceContext::Polygon(std::span<const POINT> points)
 {
-    std::vector<POINT> surfacePoints;
-    surfacePoints.reserve(points.size());
+    ShapeSpans& spans = ReusedShapeSpans();
+    std::vector<POINT>& surfacePoints = spans.points;
     for (const POINT& point : points)
         surfacePoints.push_back(ToSurface(point));
     const RECT bounds = ClipBounds();
     const Brush& brush = *state_.brush.object;
     if (!brush.IsHollow()) {
-        const std::vector<Span> fill = PolygonSpans(surfacePoints, bounds);
+        AppendPolygonSpans(surfacePoints, bounds, spans.inside);
         Painter(*bitmap_.object, EffectiveClip())
-            .FillSpans(fill, RopTableOfRop2(state_.rop2), brush, SurfaceBrushOrigin());
+            .FillSpans(spans.inside, RopTableOfRop2(state_.rop2), brush, SurfaceBrushOrigin());
     }
-    std::vector<Span> outline;
+    std::vector<Span>& outline = spans.outline;
     for (std::size_t i = 0; i < surfacePoints.size(); ++i)
         AppendLineSpans(surfacePoints[i], surfacePoints[(i + 1) % surfacePoints.size()], bounds, outline);
     DrawPenSpans(outline);

@@ -27,25 +27,6 @@ int UnderlineRow(const win::TEXTMETRIC& metrics, int top)
     return top + std::min(metrics.tmAscent + 1, std::max(metrics.tmHeight - 1, 0));
 }
 
-void AppendGlyph(const Glyph& glyph, int penX, int baseline, std::vector<Span>& spans)
-{
-    for (int row = 0; row < glyph.height; ++row) {
-        const std::uint8_t* ink = glyph.ink.data() + static_cast<std::size_t>(row) * glyph.width;
-        const int y = baseline - glyph.top + row;
-        int column = 0;
-        while (column < glyph.width) {
-            if (!ink[column]) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < glyph.width && ink[column])
-                ++column;
-            spans.push_back(Span{y, penX + glyph.left + start, penX + glyph.left + column});
-        }
-    }
-}
-
 } // namespace
 
 // One line of text with its cell's top-left at `topLeft` (bitmap coordinates): the
@@ -62,7 +43,10 @@ void DeviceContext::DrawRun(const Font& font, POINT topLeft, std::string_view te
             cell.push_back(Span{y, topLeft.x, topLeft.x + width});
         painter.ColorSpans(cell, PatternCopy, PixelFromColor(state_.backgroundColor));
     }
+    // Glyphs go down as they come; the lines under and through them, all in the one text
+    // colour, after them.
     std::vector<Span> ink;
+    const Pixel textColor = PixelFromColor(state_.textColor);
     const int baseline = topLeft.y + metrics.tmAscent;
     const int underline = UnderlineRow(metrics, topLeft.y);
     const int tabStop = std::max(1, 8 * metrics.tmAveCharWidth);
@@ -74,7 +58,8 @@ void DeviceContext::DrawRun(const Font& font, POINT topLeft, std::string_view te
             continue;
         }
         const Glyph& glyph = font.GlyphOf(code);
-        AppendGlyph(glyph, penX, baseline, ink);
+        painter.InkPixels(glyph.ink.data(), glyph.width, glyph.height, POINT{penX + glyph.left, baseline - glyph.top},
+                          textColor);
         if (std::find(underlined.begin(), underlined.end(), i) != underlined.end())
             ink.push_back(Span{underline, penX, penX + glyph.advance - metrics.tmOverhang});
         penX += glyph.advance;
@@ -85,7 +70,7 @@ void DeviceContext::DrawRun(const Font& font, POINT topLeft, std::string_view te
         const int row = baseline - (metrics.tmAscent - metrics.tmInternalLeading) / 3;
         ink.push_back(Span{row, topLeft.x, topLeft.x + width});
     }
-    painter.ColorSpans(ink, PatternCopy, PixelFromColor(state_.textColor));
+    painter.ColorSpans(ink, PatternCopy, textColor);
 }
 
 void DeviceContext::TextOut(POINT point, std::string_view text)

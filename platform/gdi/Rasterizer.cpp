@@ -3,11 +3,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 
 using win::POINT;
 using win::RECT;
+
+namespace {
+
+// How far row `ellipseRow` of a w x h ellipse sampled at pixel centres is cut in on each
+// side; each row keeps at least the ellipse's middle pixel(s).
+int EllipseInset(int ellipseRow, int ellipseWidth, int ellipseHeight)
+{
+    const double radiusX = ellipseWidth / 2.0;
+    const double radiusY = ellipseHeight / 2.0;
+    const double dy = (ellipseRow + 0.5 - radiusY) / radiusY;
+    const double halfSpan = radiusX * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+    int inset = static_cast<int>(std::ceil(radiusX - halfSpan - 0.5 - 1e-9));
+    const int middle = (ellipseWidth - 1) / 2;
+    return std::clamp(inset, 0, middle);
+}
+
+// The insets of the corner ellipses drawn lately: the same rounded rectangle is often
+// drawn again and again (a balloon's body three times a paint, and every paint).
+constexpr int LargestKeptEllipse = 1024;
+constexpr std::size_t KeptEllipses = 8;
+
+std::shared_ptr<const std::vector<int>> EllipseInsets(int ellipseWidth, int ellipseHeight)
+{
+    struct Kept {
+        int width;
+        int height;
+        std::shared_ptr<const std::vector<int>> insets;
+    };
+    thread_local std::vector<Kept> kept;
+    for (const Kept& entry : kept) {
+        if (entry.width == ellipseWidth && entry.height == ellipseHeight)
+            return entry.insets;
+    }
+    auto insets = std::make_shared<std::vector<int>>(static_cast<std::size_t>(ellipseHeight));
+    for (int row = 0; row < ellipseHeight; ++row)
+        (*insets)[static_cast<std::size_t>(row)] = EllipseInset(row, ellipseWidth, ellipseHeight);
+    if (kept.size() == KeptEllipses)
+        kept.erase(kept.begin());
+    kept.push_back(Kept{ellipseWidth, ellipseHeight, insets});
+    return insets;
+}
+
+} // namespace
 
 RoundShape::RoundShape(const RECT& box, int ellipseWidth, int ellipseHeight) : box_(box)
 {
@@ -15,11 +59,12 @@ RoundShape::RoundShape(const RECT& box, int ellipseWidth, int ellipseHeight) : b
     const int height = std::max(0, box.bottom - box.top);
     ellipseWidth_ = std::clamp(ellipseWidth, 0, width);
     ellipseHeight_ = std::clamp(ellipseHeight, 0, height);
+    if (ellipseHeight_ >= 2 && ellipseHeight_ <= LargestKeptEllipse)
+        ellipseInsets_ = EllipseInsets(ellipseWidth_, ellipseHeight_);
 }
 
-// How far row `row` (0 = top) of the shape is cut in on each side. The corner rows are
-// the top and bottom halves of a w x h ellipse sampled at pixel centres; each keeps at
-// least the ellipse's middle pixel(s), so the shape always touches all four sides.
+// The corner rows are the top and bottom halves of the corner ellipse; the rows between
+// are not cut in.
 int RoundShape::CornerInset(int row) const
 {
     const int height = box_.bottom - box_.top;
@@ -31,31 +76,20 @@ int RoundShape::CornerInset(int row) const
         ellipseRow = row - (height - ellipseHeight_);
     else
         return 0;
-    const double radiusX = ellipseWidth_ / 2.0;
-    const double radiusY = ellipseHeight_ / 2.0;
-    const double dy = (ellipseRow + 0.5 - radiusY) / radiusY;
-    const double halfSpan = radiusX * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-    int inset = static_cast<int>(std::ceil(radiusX - halfSpan - 0.5 - 1e-9));
-    const int middle = (ellipseWidth_ - 1) / 2;
-    return std::clamp(inset, 0, middle);
-}
-
-Span RoundShape::Row(int y) const
-{
-    if (IsEmpty() || y < box_.top || y >= box_.bottom)
-        return Span{y, 0, 0};
-    const int inset = CornerInset(y - box_.top);
-    return Span{y, box_.left + inset, box_.right - inset};
+    if (ellipseInsets_)
+        return (*ellipseInsets_)[static_cast<std::size_t>(ellipseRow)];
+    return EllipseInset(ellipseRow, ellipseWidth_, ellipseHeight_);
 }
 
 namespace {
 
-void AppendClipped(Span span, const RECT& bounds, std::vector<Span>& spans)
+// Appends the part of a run inside the bounds' columns; the row is inside the bounds.
+inline void AppendClippedColumns(int y, int left, int right, const RECT& bounds, std::vector<Span>& spans)
 {
-    span.left = std::max(span.left, bounds.left);
-    span.right = std::min(span.right, bounds.right);
-    if (span.left < span.right && span.y >= bounds.top && span.y < bounds.bottom)
-        spans.push_back(span);
+    left = std::max(left, bounds.left);
+    right = std::min(right, bounds.right);
+    if (left < right)
+        spans.push_back(Span{y, left, right});
 }
 
 int VisibleTop(const RoundShape& shape, const RECT& bounds) { return std::max(shape.Top(), bounds.top); }
@@ -63,73 +97,155 @@ int VisibleBottom(const RoundShape& shape, const RECT& bounds) { return std::min
 
 } // namespace
 
+// Each row is worked out once, and seen as the row below, the row itself and the row
+// above in turn.
 void SplitOutline(const RoundShape& shape, const RECT& bounds, std::vector<Span>& outline, std::vector<Span>& inside)
 {
-    for (int y = VisibleTop(shape, bounds); y < VisibleBottom(shape, bounds); ++y) {
-        const Span row = shape.Row(y);
-        const Span above = shape.Row(y - 1);
+    const int top = VisibleTop(shape, bounds);
+    const int bottom = VisibleBottom(shape, bounds);
+    if (top >= bottom)
+        return;
+    const std::size_t rows = static_cast<std::size_t>(bottom - top);
+    outline.reserve(outline.size() + 2 * rows);
+    inside.reserve(inside.size() + rows);
+    Span above = shape.Row(top - 1);
+    Span row = shape.Row(top);
+    for (int y = top; y < bottom; ++y) {
         const Span below = shape.Row(y + 1);
         // Inside: not at the run's ends, and covered by the rows above and below.
         const int innerLeft = std::max({row.left + 1, above.left, below.left});
         const int innerRight = std::min({row.right - 1, above.right, below.right});
         if (innerLeft >= innerRight || above.left == above.right || below.left == below.right) {
-            AppendClipped(row, bounds, outline);
-            continue;
+            AppendClippedColumns(y, row.left, row.right, bounds, outline);
+        } else {
+            AppendClippedColumns(y, row.left, innerLeft, bounds, outline);
+            AppendClippedColumns(y, innerLeft, innerRight, bounds, inside);
+            AppendClippedColumns(y, innerRight, row.right, bounds, outline);
         }
-        AppendClipped(Span{y, row.left, innerLeft}, bounds, outline);
-        AppendClipped(Span{y, innerLeft, innerRight}, bounds, inside);
-        AppendClipped(Span{y, innerRight, row.right}, bounds, outline);
+        above = row;
+        row = below;
     }
 }
 
 void AllRows(const RoundShape& shape, const RECT& bounds, std::vector<Span>& spans)
 {
-    for (int y = VisibleTop(shape, bounds); y < VisibleBottom(shape, bounds); ++y)
-        AppendClipped(shape.Row(y), bounds, spans);
+    const int top = VisibleTop(shape, bounds);
+    const int bottom = VisibleBottom(shape, bounds);
+    if (top >= bottom)
+        return;
+    spans.reserve(spans.size() + static_cast<std::size_t>(bottom - top));
+    for (int y = top; y < bottom; ++y) {
+        const Span row = shape.Row(y);
+        AppendClippedColumns(y, row.left, row.right, bounds, spans);
+    }
 }
 
 namespace {
 
-std::int64_t CeilDiv(std::int64_t numerator, std::int64_t denominator)
+// numerator / denominator rounded down, exactly, with the remainder, for denominator > 0;
+// stepping the numerator by a fixed amount keeps both without dividing again.
+class ExactQuotient {
+public:
+    ExactQuotient(std::int64_t numerator, std::int64_t step, std::int64_t denominator) : denominator_(denominator)
+    {
+        quotient_ = FloorDiv(numerator, denominator);
+        remainder_ = numerator - quotient_ * denominator;
+        stepQuotient_ = FloorDiv(step, denominator);
+        stepRemainder_ = step - stepQuotient_ * denominator;
+    }
+
+    std::int64_t Floor() const { return quotient_; }
+    std::int64_t Ceil() const { return quotient_ + (remainder_ != 0 ? 1 : 0); }
+    void Step()
+    {
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= denominator_) {
+            remainder_ -= denominator_;
+            ++quotient_;
+        }
+    }
+
+private:
+    static std::int64_t FloorDiv(std::int64_t numerator, std::int64_t denominator)
+    {
+        const std::int64_t quotient = numerator / denominator;
+        return numerator % denominator != 0 && numerator < 0 ? quotient - 1 : quotient;
+    }
+
+    std::int64_t denominator_;
+    std::int64_t quotient_;
+    std::int64_t remainder_;
+    std::int64_t stepQuotient_;
+    std::int64_t stepRemainder_;
+};
+
+// A non-horizontal polygon edge from its upper end a down to b, crossing rows
+// a.y..b.y-1 at a.x + ceil((y - a.y) * (b.x - a.x) / (b.y - a.y)).
+struct PolygonEdge {
+    POINT a;
+    POINT b;
+    std::optional<ExactQuotient> crossing; // from the first row it crossed
+};
+
+// Most rows are crossed by two or four edges: sorted in place, without the set-up of a
+// general sort.
+void SortCrossings(std::vector<std::int64_t>& crossings)
 {
-    // denominator > 0
-    std::int64_t quotient = numerator / denominator;
-    if (numerator % denominator != 0 && numerator > 0)
-        ++quotient;
-    return quotient;
+    constexpr std::size_t FewCrossings = 16;
+    if (crossings.size() > FewCrossings) {
+        std::sort(crossings.begin(), crossings.end());
+        return;
+    }
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const std::int64_t crossing = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && crossings[j - 1] > crossing; --j)
+            crossings[j] = crossings[j - 1];
+        crossings[j] = crossing;
+    }
 }
 
 } // namespace
 
-std::vector<Span> PolygonSpans(std::span<const POINT> points, const RECT& bounds)
+void AppendPolygonSpans(std::span<const POINT> points, const RECT& bounds, std::vector<Span>& spans)
 {
-    std::vector<Span> spans;
     if (points.size() < 3)
-        return spans;
+        return;
     int top = points[0].y;
     int bottom = points[0].y;
-    for (const POINT& point : points) {
-        top = std::min(top, point.y);
-        bottom = std::max(bottom, point.y);
+    // Kept from one polygon to the next, so that filling one allocates nothing.
+    thread_local std::vector<PolygonEdge> keptEdges;
+    thread_local std::vector<std::int64_t> keptCrossings;
+    std::vector<PolygonEdge>& edges = keptEdges;
+    std::vector<std::int64_t>& crossings = keptCrossings;
+    edges.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        POINT a = points[i];
+        POINT b = points[(i + 1) % points.size()];
+        top = std::min(top, a.y);
+        bottom = std::max(bottom, a.y);
+        if (a.y == b.y)
+            continue;
+        if (a.y > b.y)
+            std::swap(a, b);
+        edges.push_back(PolygonEdge{a, b, std::nullopt});
     }
     top = std::max(top, bounds.top);
     bottom = std::min(bottom, bounds.bottom);
-    std::vector<std::int64_t> crossings;
     for (int y = top; y < bottom; ++y) {
         crossings.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            POINT a = points[i];
-            POINT b = points[(i + 1) % points.size()];
-            if (a.y == b.y)
+        for (PolygonEdge& edge : edges) {
+            if (y < edge.a.y || y >= edge.b.y)
                 continue;
-            if (a.y > b.y)
-                std::swap(a, b);
-            if (y < a.y || y >= b.y)
-                continue;
-            const std::int64_t numerator = static_cast<std::int64_t>(y - a.y) * (b.x - a.x);
-            crossings.push_back(a.x + CeilDiv(numerator, b.y - a.y));
+            const std::int64_t dx = std::int64_t{edge.b.x} - edge.a.x;
+            if (!edge.crossing)
+                edge.crossing.emplace(static_cast<std::int64_t>(y - edge.a.y) * dx, dx, edge.b.y - edge.a.y);
+            else
+                edge.crossing->Step();
+            crossings.push_back(edge.a.x + edge.crossing->Ceil());
         }
-        std::sort(crossings.begin(), crossings.end());
+        SortCrossings(crossings);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const std::int64_t left = std::max<std::int64_t>(crossings[i], bounds.left);
             const std::int64_t right = std::min<std::int64_t>(crossings[i + 1], bounds.right);
@@ -137,17 +253,9 @@ std::vector<Span> PolygonSpans(std::span<const POINT> points, const RECT& bounds
                 spans.push_back(Span{y, static_cast<int>(left), static_cast<int>(right)});
         }
     }
-    return spans;
 }
 
 namespace {
-
-// Offset along the minor axis after `step` steps along the major one: the nearest pixel
-// to the ideal line, halves rounded away from the start.
-std::int64_t MinorOffset(std::int64_t step, std::int64_t majorLength, std::int64_t minorLength)
-{
-    return (2 * step * minorLength + majorLength) / (2 * majorLength);
-}
 
 // The steps 0..length-1 whose major coordinate start + direction * step lies in
 // [low, high).
@@ -161,6 +269,14 @@ void StepRange(int start, int direction, std::int64_t length, int low, int high,
         first = std::max<std::int64_t>(0, static_cast<std::int64_t>(start) - (high - 1));
         last = std::min<std::int64_t>(length - 1, static_cast<std::int64_t>(start) - low);
     }
+}
+
+// Offset along the minor axis after each step along the major one: the nearest pixel to
+// the ideal line, halves rounded away from the start, (2 * step * minor + major) div
+// (2 * major).
+ExactQuotient MinorOffsets(std::int64_t firstStep, std::int64_t majorLength, std::int64_t minorLength)
+{
+    return ExactQuotient(2 * firstStep * minorLength + majorLength, 2 * minorLength, 2 * majorLength);
 }
 
 } // namespace
@@ -177,9 +293,10 @@ void AppendLineSpans(POINT from, POINT to, const RECT& bounds, std::vector<Span>
     std::int64_t last = -1;
     if (lengthX >= lengthY && lengthX > 0) {
         StepRange(from.x, stepX, lengthX, bounds.left, bounds.right, first, last);
-        for (std::int64_t step = first; step <= last; ++step) {
+        ExactQuotient offset = MinorOffsets(first, lengthX, lengthY);
+        for (std::int64_t step = first; step <= last; ++step, offset.Step()) {
             const std::int64_t x = from.x + stepX * step;
-            const std::int64_t y = from.y + stepY * MinorOffset(step, lengthX, lengthY);
+            const std::int64_t y = from.y + stepY * offset.Floor();
             if (y < bounds.top || y >= bounds.bottom)
                 continue;
             Span pixel{static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1};
@@ -193,9 +310,10 @@ void AppendLineSpans(POINT from, POINT to, const RECT& bounds, std::vector<Span>
         }
     } else if (lengthY > 0) {
         StepRange(from.y, stepY, lengthY, bounds.top, bounds.bottom, first, last);
-        for (std::int64_t step = first; step <= last; ++step) {
+        ExactQuotient offset = MinorOffsets(first, lengthY, lengthX);
+        for (std::int64_t step = first; step <= last; ++step, offset.Step()) {
             const std::int64_t y = from.y + stepY * step;
-            const std::int64_t x = from.x + stepX * MinorOffset(step, lengthY, lengthX);
+            const std::int64_t x = from.x + stepX * offset.Floor();
             if (x < bounds.left || x >= bounds.right)
                 continue;
             spans.push_back(Span{static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1});

@@ -8,6 +8,7 @@
 #include "platform/gdi/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,7 +32,13 @@ public:
     int Bottom() const { return box_.bottom; }
     bool IsEmpty() const { return box_.right <= box_.left || box_.bottom <= box_.top; }
     // The run of row y; left == right outside the shape.
-    Span Row(int y) const;
+    Span Row(int y) const
+    {
+        if (IsEmpty() || y < box_.top || y >= box_.bottom)
+            return Span{y, 0, 0};
+        const int inset = CornerInset(y - box_.top);
+        return Span{y, box_.left + inset, box_.right - inset};
+    }
 
 private:
     int CornerInset(int row) const;
@@ -39,6 +46,9 @@ private:
     win::RECT box_;
     int ellipseWidth_;
     int ellipseHeight_;
+    // How far each row of the corner ellipse is cut in, when the ellipse is small enough
+    // to keep them; shared by every shape with corners of this size.
+    std::shared_ptr<const std::vector<int>> ellipseInsets_;
 };
 
 // The shape's pixels within `bounds`, split into the one-pixel outline (pixels with a
@@ -49,7 +59,7 @@ void AllRows(const RoundShape& shape, const win::RECT& bounds, std::vector<Span>
 
 // The pixels a polygon fills by the alternate rule; a pixel whose centre lies on a left
 // or top edge is inside, on a right or bottom edge outside.
-std::vector<Span> PolygonSpans(std::span<const win::POINT> points, const win::RECT& bounds);
+void AppendPolygonSpans(std::span<const win::POINT> points, const win::RECT& bounds, std::vector<Span>& spans);
 
 // The pixels of a one-pixel line from `from` up to, not including, `to`.
 void AppendLineSpans(win::POINT from, win::POINT to, const win::RECT& bounds, std::vector<Span>& spans);

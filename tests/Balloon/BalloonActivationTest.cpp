@@ -54,7 +54,7 @@ struct PlacementCase {
 };
 
 class BalloonPlacementThroughTheWindowTest : public BalloonActivationTest,
-                                              public ::testing::WithParamInterface<PlacementCase> {};
+                                             public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(BalloonPlacementThroughTheWindowTest, OpensBesideThePointerAndFlipsAtTheEdges)
 {
@@ -76,15 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NearTheTopRight", bpAboveRight, {600, 30}, bpBelowLeft, {457, 30, 600, 91}},
         PlacementCase{"BelowRightNearTheBottomRight", bpBelowRight, {600, 460}, bpAboveLeft, {457, 399, 600, 460}},
         PlacementCase{"AboveLeftNearTheTopLeft", bpAboveLeft, {20, 10}, bpBelowRight, {21, 11, 164, 72}},
-        PlacementCase{"RightEdgeExactlyAtTheScreensEdge", bpAboveRight, {497, 240}, bpAboveRight,
-                      {497, 179, 640, 240}},
+        PlacementCase{"RightEdgeExactlyAtTheScreensEdge", bpAboveRight, {497, 240}, bpAboveRight, {497, 179, 640, 240}},
         PlacementCase{"OnePixelFurtherFlipsLeft", bpAboveRight, {498, 240}, bpAboveLeft, {355, 179, 498, 240}},
         PlacementCase{"BelowLeftBottomExactlyAtTheEdge", bpBelowLeft, {300, 419}, bpBelowLeft, {157, 419, 300, 480}},
         PlacementCase{"BelowLeftOnePixelLowerFlipsAbove", bpBelowLeft, {300, 420}, bpAboveLeft, {157, 359, 300, 420}},
         PlacementCase{"BelowRightFitsOnePixelHigher", bpBelowRight, {300, 418}, bpBelowRight, {301, 419, 444, 480}},
         PlacementCase{"BelowRightFlipsOnePixelEarlier", bpBelowRight, {300, 419}, bpAboveRight, {300, 358, 443, 419}},
-        PlacementCase{"PositionPastTheFourStaysAtTheOrigin", static_cast<TBalloonPosition>(6), {300, 240},
-                      static_cast<TBalloonPosition>(6), {0, 0, 143, 61}}),
+        PlacementCase{"PositionPastTheFourStaysAtTheOrigin",
+                      static_cast<TBalloonPosition>(6),
+                      {300, 240},
+                      static_cast<TBalloonPosition>(6),
+                      {0, 0, 143, 61}}),
     [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BalloonActivationTest, TheWindowIsTopmostWithoutTakingTheActivation)
@@ -120,8 +122,7 @@ struct SizeCase {
     int width;
 };
 
-class BalloonSizeThroughTheWindowTest : public BalloonActivationTest,
-                                         public ::testing::WithParamInterface<SizeCase> {};
+class BalloonSizeThroughTheWindowTest : public BalloonActivationTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(BalloonSizeThroughTheWindowTest, TakesTheTextsSizeWithinTheLimitPlusTheMargins)
 {
@@ -147,14 +148,13 @@ std::string Repeated(std::string_view text, int times)
 
 INSTANTIATE_TEST_SUITE_P(
     Screen640x480, BalloonSizeThroughTheWindowTest,
-    ::testing::Values(
-        SizeCase{"OneLineAddsTheMargin", -4, {300, 240}, std::string(HundredPixels), 117, 143},
-        SizeCase{"ShortTextTakesTheMinimumWidth", -4, {300, 240}, std::string(FifteenPixels), 117, 61},
-        // Wrapped lines keep the width they were measured in.
-        SizeCase{"LongTextWrapsInTheLimit", -4, {300, 240}, Repeated(HundredPixels, 3), 117, 160},
-        SizeCase{"NoLimitMeasuresInANegativeWidth", 0, {300, 240}, std::string(HundredPixels), -43, 61},
-        // The wider span beside the pointer at x = 100 is 540 pixels.
-        SizeCase{"ThePointerLimitsALargeLimit", 600, {100, 240}, Repeated(HundredPixels, 6), 497, 540}),
+    ::testing::Values(SizeCase{"OneLineAddsTheMargin", -4, {300, 240}, std::string(HundredPixels), 117, 143},
+                      SizeCase{"ShortTextTakesTheMinimumWidth", -4, {300, 240}, std::string(FifteenPixels), 117, 61},
+                      // Wrapped lines keep the width they were measured in.
+                      SizeCase{"LongTextWrapsInTheLimit", -4, {300, 240}, Repeated(HundredPixels, 3), 117, 160},
+                      SizeCase{"NoLimitMeasuresInANegativeWidth", 0, {300, 240}, std::string(HundredPixels), -43, 61},
+                      // The wider span beside the pointer at x = 100 is 540 pixels.
+                      SizeCase{"ThePointerLimitsALargeLimit", 600, {100, 240}, Repeated(HundredPixels, 6), 497, 540}),
     [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BalloonActivationTest, OnlyTheFirst255CharactersAreMeasured)
@@ -200,9 +200,13 @@ TEST_F(BalloonActivationTest, EachActivationStartsAgainFromTheSetting)
 
 TEST_F(BalloonActivationTest, TheToolkitsHintProcessingShowsTheBalloonBesideThePointer)
 {
-    TestForm& form = MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 300}, {"ClientHeight", 200}, {"ShowHint", true}},
-                               {{"TButton", "Button", {{"Left", 100}, {"Top", 100}, {"Width", 80}, {"Height", 24},
-                                                       {"Hint", HundredPixels}}}}});
+    TestForm& form =
+        MakeForm({"TTestForm",
+                  "Dialog",
+                  {{"ClientWidth", 300}, {"ClientHeight", 200}, {"ShowHint", true}},
+                  {{"TButton",
+                    "Button",
+                    {{"Left", 100}, {"Top", 100}, {"Width", 80}, {"Height", 24}, {"Hint", HundredPixels}}}}});
     form.Show();
     Drain();
     const POINT inside = Find<TControl>(form, "Button").ClientToScreen({10, 10});

@@ -38,31 +38,47 @@ TEST_P(BalloonGeometryTest, MatchesTheLayoutTable)
 INSTANTIATE_TEST_SUITE_P(
     Window200x80, BalloonGeometryTest,
     ::testing::Values(
-        GeometryCase{"AboveLeftShadow8", bpAboveLeft, 8,
-                     {RECT{0, 0, 177, 53}, {{{192, 72}, {171, 52}, {151, 52}}}, RECT{153, 52, 170, 54},
-                      RECT{10, 10, 167, 43}}},
-        GeometryCase{"AboveRightShadow8", bpAboveRight, 8,
-                     {RECT{15, 0, 192, 53}, {{{0, 72}, {21, 52}, {41, 52}}}, RECT{22, 52, 40, 54},
-                      RECT{25, 10, 182, 43}}},
-        GeometryCase{"BelowLeftShadow8", bpBelowLeft, 8,
-                     {RECT{0, 19, 177, 72}, {{{192, 0}, {171, 19}, {151, 19}}}, RECT{153, 19, 170, 21},
-                      RECT{10, 29, 167, 62}}},
-        GeometryCase{"BelowRightShadow8", bpBelowRight, 8,
-                     {RECT{15, 19, 192, 72}, {{{0, 0}, {21, 19}, {41, 19}}}, RECT{22, 19, 40, 21},
-                      RECT{25, 29, 182, 62}}},
+        GeometryCase{
+            "AboveLeftShadow8",
+            bpAboveLeft,
+            8,
+            {RECT{0, 0, 177, 53}, {{{192, 72}, {171, 52}, {151, 52}}}, RECT{153, 52, 170, 54}, RECT{10, 10, 167, 43}}},
+        GeometryCase{
+            "AboveRightShadow8",
+            bpAboveRight,
+            8,
+            {RECT{15, 0, 192, 53}, {{{0, 72}, {21, 52}, {41, 52}}}, RECT{22, 52, 40, 54}, RECT{25, 10, 182, 43}}},
+        GeometryCase{
+            "BelowLeftShadow8",
+            bpBelowLeft,
+            8,
+            {RECT{0, 19, 177, 72}, {{{192, 0}, {171, 19}, {151, 19}}}, RECT{153, 19, 170, 21}, RECT{10, 29, 167, 62}}},
+        GeometryCase{
+            "BelowRightShadow8",
+            bpBelowRight,
+            8,
+            {RECT{15, 19, 192, 72}, {{{0, 0}, {21, 19}, {41, 19}}}, RECT{22, 19, 40, 21}, RECT{25, 29, 182, 62}}},
         // Without a shadow the "above left" tip lies on the window's outer corner.
-        GeometryCase{"AboveLeftNoShadow", bpAboveLeft, 0,
-                     {RECT{0, 0, 185, 61}, {{{200, 80}, {179, 60}, {159, 60}}}, RECT{161, 60, 178, 62},
-                      RECT{10, 10, 175, 51}}},
-        GeometryCase{"AboveRightNoShadow", bpAboveRight, 0,
-                     {RECT{15, 0, 200, 61}, {{{0, 80}, {21, 60}, {41, 60}}}, RECT{22, 60, 40, 62},
-                      RECT{25, 10, 190, 51}}},
-        GeometryCase{"BelowLeftNoShadow", bpBelowLeft, 0,
-                     {RECT{0, 19, 185, 80}, {{{200, 0}, {179, 19}, {159, 19}}}, RECT{161, 19, 178, 21},
-                      RECT{10, 29, 175, 70}}},
-        GeometryCase{"BelowRightNoShadow", bpBelowRight, 0,
-                     {RECT{15, 19, 200, 80}, {{{0, 0}, {21, 19}, {41, 19}}}, RECT{22, 19, 40, 21},
-                      RECT{25, 29, 190, 70}}}),
+        GeometryCase{
+            "AboveLeftNoShadow",
+            bpAboveLeft,
+            0,
+            {RECT{0, 0, 185, 61}, {{{200, 80}, {179, 60}, {159, 60}}}, RECT{161, 60, 178, 62}, RECT{10, 10, 175, 51}}},
+        GeometryCase{
+            "AboveRightNoShadow",
+            bpAboveRight,
+            0,
+            {RECT{15, 0, 200, 61}, {{{0, 80}, {21, 60}, {41, 60}}}, RECT{22, 60, 40, 62}, RECT{25, 10, 190, 51}}},
+        GeometryCase{
+            "BelowLeftNoShadow",
+            bpBelowLeft,
+            0,
+            {RECT{0, 19, 185, 80}, {{{200, 0}, {179, 19}, {159, 19}}}, RECT{161, 19, 178, 21}, RECT{10, 29, 175, 70}}},
+        GeometryCase{
+            "BelowRightNoShadow",
+            bpBelowRight,
+            0,
+            {RECT{15, 19, 200, 80}, {{{0, 0}, {21, 19}, {41, 19}}}, RECT{22, 19, 40, 21}, RECT{25, 29, 190, 70}}}),
     [](const ::testing::TestParamInfo<GeometryCase>& testCase) { return std::string(testCase.param.name); });
 
 // The base of the tail lies on the body's border line and the join strip covers that

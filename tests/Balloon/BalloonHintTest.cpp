@@ -4,9 +4,9 @@
 #include "tests/Balloon/BalloonSession.h"
 
 #include "Balloon/BalloonHint.h"
-#include "platform/gdi/Gdi.h"
 #include "Balloon/BalloonHook.h"
 #include "Balloon/BalloonUnit.h"
+#include "platform/gdi/Gdi.h"
 
 #include <memory>
 #include <string>
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MaxWidthTest,
                          [](const ::testing::TestParamInfo<MaxWidthCase>& testCase) {
                              const MaxWidthCase& width = testCase.param;
                              const std::string written = width.written < 0 ? "Minus" + std::to_string(-width.written)
-                                                                            : std::to_string(width.written);
+                                                                           : std::to_string(width.written);
                              return "Write" + written + "On" + std::to_string(width.screenWidth);
                          });
 
@@ -125,7 +125,8 @@ public:
     const ComponentClass& Class() const override { return StaticClass(); }
     static const ComponentClass& StaticClass()
     {
-        static const ComponentClass larger{"TLargerBalloon", [](TComponent* owner) { return new TLargerBalloon(owner); }};
+        static const ComponentClass larger{"TLargerBalloon",
+                                           [](TComponent* owner) { return new TLargerBalloon(owner); }};
         return larger;
     }
 };
@@ -187,9 +188,16 @@ TEST_F(BalloonHintTest, AFormLoadsTheFiveValuesAndDerivesTheLimit)
 {
     BalloonSettings.Shape = bsRectangle;
     THintWindow* balloon = Application->HintWindow();
-    TestForm& form = MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 200}, {"ClientHeight", 100}},
-                               {{"TBalloonHint", "BalloonHint1", {{"Active", true}, {"MaxWidth", -4},
-                                 {"Position", bpBelowRight}, {"ShadowDepth", 6}, {"Shape", bsRoundRect}}}}});
+    TestForm& form = MakeForm({"TTestForm",
+                               "Dialog",
+                               {{"ClientWidth", 200}, {"ClientHeight", 100}},
+                               {{"TBalloonHint",
+                                 "BalloonHint1",
+                                 {{"Active", true},
+                                  {"MaxWidth", -4},
+                                  {"Position", bpBelowRight},
+                                  {"ShadowDepth", 6},
+                                  {"Shape", bsRoundRect}}}}});
     EXPECT_EQ(form.Component<TBalloonHint>("BalloonHint1").Owner(), &form);
     EXPECT_EQ(Application->HintWindow(), balloon);
     EXPECT_EQ(BalloonSettings.MaxWidth, -4);

@@ -101,9 +101,9 @@ TEST_P(NotThroughTheHookTest, LeavesTheBalloonShowing)
 INSTANTIATE_TEST_SUITE_P(DoubleClicksReleasesAndKeys, NotThroughTheHookTest,
                          ::testing::Values(win::WM_LBUTTONDBLCLK, win::WM_RBUTTONDBLCLK, win::WM_MBUTTONDBLCLK,
                                            win::WM_NCLBUTTONDBLCLK, win::WM_LBUTTONUP, win::WM_RBUTTONUP,
-                                           win::WM_MBUTTONUP, win::WM_NCLBUTTONUP, win::WM_NCMOUSEMOVE,
-                                           win::WM_KEYDOWN, win::WM_KEYUP, win::WM_CHAR, win::WM_SYSKEYDOWN,
-                                           win::WM_TIMER, win::WM_PAINT));
+                                           win::WM_MBUTTONUP, win::WM_NCLBUTTONUP, win::WM_NCMOUSEMOVE, win::WM_KEYDOWN,
+                                           win::WM_KEYUP, win::WM_CHAR, win::WM_SYSKEYDOWN, win::WM_TIMER,
+                                           win::WM_PAINT));
 
 // Real presses, routed by the window system to the caption and to the client area.
 TEST_F(BalloonHookTest, PressesOnTheCaptionAndTheClientAreaClose)
@@ -112,7 +112,8 @@ TEST_F(BalloonHookTest, PressesOnTheCaptionAndTheClientAreaClose)
     win::GetWindowRect(form_.Handle(), &frame);
     const win::POINT caption{frame.left + 60, frame.top + 8};
     const win::POINT client = form_.ClientToScreen({20, 20});
-    for (const auto& [place, expected] : {std::pair{caption, win::WM_NCLBUTTONDOWN}, std::pair{client, win::WM_LBUTTONDOWN}}) {
+    for (const auto& [place, expected] :
+         {std::pair{caption, win::WM_NCLBUTTONDOWN}, std::pair{client, win::WM_LBUTTONDOWN}}) {
         SCOPED_TRACE(expected == win::WM_LBUTTONDOWN ? "client" : "caption");
         ShowBalloon();
         System().InjectMouseButton(place.x, place.y, PointerButton::Left, true);
@@ -186,7 +187,11 @@ TEST_F(BalloonHookTest, EveryHideRemovesTheHook)
         {"ShowWindow", [this] { win::ShowWindow(Balloon().ExistingHandle(), win::SW_HIDE); }},
         {"hints switched off", [] { Application->SetShowHint(false); }},
         {"the class switched", [] { TBalloonHint(nullptr).SetActive(false); }},
-        {"the window destroyed", [] { delete Application; Application = nullptr; }},
+        {"the window destroyed",
+         [] {
+             delete Application;
+             Application = nullptr;
+         }},
         {"the library's exit", [] { RunExitProcs(); }},
     };
     for (const Hide& hide : hides) {
@@ -230,10 +235,17 @@ TEST_F(BalloonHookTest, AShowNotificationOrAHiddenWindowsHideLeavesTheHook)
 // move within its control and closes on the next.
 TEST_F(BalloonHookTest, TheToolkitsLoopClosesTheBalloonOnTheSecondMove)
 {
-    TestForm& form = MakeForm({"TTestForm", "Hinted", {{"Left", 0}, {"Top", 250}, {"ClientWidth", 300},
-                                                       {"ClientHeight", 100}, {"ShowHint", true}},
-                               {{"TButton", "Button", {{"Left", 20}, {"Top", 20}, {"Width", 200}, {"Height", 40},
-                                                       {"Hint", std::string_view("Beeps at all warnings")}}}}});
+    TestForm& form =
+        MakeForm({"TTestForm",
+                  "Hinted",
+                  {{"Left", 0}, {"Top", 250}, {"ClientWidth", 300}, {"ClientHeight", 100}, {"ShowHint", true}},
+                  {{"TButton",
+                    "Button",
+                    {{"Left", 20},
+                     {"Top", 20},
+                     {"Width", 200},
+                     {"Height", 40},
+                     {"Hint", std::string_view("Beeps at all warnings")}}}}});
     form.Show();
     Drain();
     const win::POINT inside = Find<TControl>(form, "Button").ClientToScreen({10, 10});

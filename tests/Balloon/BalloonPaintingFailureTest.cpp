@@ -92,8 +92,8 @@ TEST_F(BalloonPaintingFailureTest, ShadowWithoutItsPatternFailsButNoShadowNeedsN
 TEST_F(BalloonPaintingFailureTest, WindowTooLargeForAWorkBitmapFailsNamingItsSize)
 {
     try {
-        PaintBalloonPicture(window_.Dc(), 40000, 80, CalcBalloonGeometry(40000, 80, bpAboveLeft, 8), "", font_,
-                            TextInk, HintColor, 8, bsRoundRect);
+        PaintBalloonPicture(window_.Dc(), 40000, 80, CalcBalloonGeometry(40000, 80, bpAboveLeft, 8), "", font_, TextInk,
+                            HintColor, 8, bsRoundRect);
         ADD_FAILURE() << "painting did not fail";
     } catch (const std::runtime_error& failure) {
         EXPECT_THAT(failure.what(), ::testing::HasSubstr("40000 x 80"));

@@ -127,8 +127,8 @@ TEST_P(BalloonPaintingTest, TailIsFilledAndOutlined)
             else
                 row += '.';
         }
-        const std::string run = row.substr(row.find_first_not_of('.'), row.find_last_not_of('.') -
-                                                                        row.find_first_not_of('.') + 1);
+        const std::string run =
+            row.substr(row.find_first_not_of('.'), row.find_last_not_of('.') - row.find_first_not_of('.') + 1);
         EXPECT_THAT(run, ::testing::MatchesRegex("#{1,3}o+#{1,3}")) << "row " << y << ": " << row;
     }
 }
@@ -227,8 +227,9 @@ TEST_F(BalloonPaintingExampleTest, ShadowBandsOfTheDefaultBalloon)
 TEST_F(BalloonPaintingExampleTest, TextThatNeedsMoreLinesIsCutAtTextRectsBottom)
 {
     const BalloonGeometry geometry = CalcBalloonGeometry(Width, Height, bpAboveRight, 8);
-    Paint(geometry, "Many words on many lines, more of them than the balloon's text rectangle has room for, "
-                    "so that the last ones are cut off",
+    Paint(geometry,
+          "Many words on many lines, more of them than the balloon's text rectangle has room for, "
+          "so that the last ones are cut off",
           8, bsRoundRect);
     const RECT& text = geometry.TextRect;
     int inLastRows = 0;

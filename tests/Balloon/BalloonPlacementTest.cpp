@@ -85,10 +85,7 @@ TEST(BalloonSizeTest, MarginsGrowWithTheShadowDepth)
 
 class MeasuredTextTest : public ::testing::Test {
 protected:
-    MeasuredTextTest()
-        : font_(CreateHintFont()), previous_(win::SelectObject(canvas_.Dc(), font_))
-    {
-    }
+    MeasuredTextTest() : font_(CreateHintFont()), previous_(win::SelectObject(canvas_.Dc(), font_)) {}
     ~MeasuredTextTest() override
     {
         win::SelectObject(canvas_.Dc(), previous_);
@@ -148,12 +145,11 @@ struct PlaceCase {
 
 TEST(PlaceBalloonTest, PutsTheNamedCornerAtThePointer)
 {
-    for (const PlaceCase& place : {PlaceCase{bpAboveLeft, {157, 179, 300, 240}},
-                                   PlaceCase{bpAboveRight, {300, 179, 443, 240}},
-                                   PlaceCase{bpBelowLeft, {157, 240, 300, 301}},
-                                   PlaceCase{bpBelowRight, {301, 241, 444, 302}},
-                                   PlaceCase{static_cast<TBalloonPosition>(4), {0, 0, 143, 61}},
-                                   PlaceCase{static_cast<TBalloonPosition>(200), {0, 0, 143, 61}}}) {
+    for (const PlaceCase& place :
+         {PlaceCase{bpAboveLeft, {157, 179, 300, 240}}, PlaceCase{bpAboveRight, {300, 179, 443, 240}},
+          PlaceCase{bpBelowLeft, {157, 240, 300, 301}}, PlaceCase{bpBelowRight, {301, 241, 444, 302}},
+          PlaceCase{static_cast<TBalloonPosition>(4), {0, 0, 143, 61}},
+          PlaceCase{static_cast<TBalloonPosition>(200), {0, 0, 143, 61}}}) {
         RECT rect{0, 0, 143, 61};
         PlaceBalloon(rect, {300, 240}, place.shown);
         EXPECT_EQ(rect, place.rect) << "position " << int{place.shown};
@@ -189,25 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NearTheTop", bpAboveRight, Example, {300, 30}, bpBelowRight, {301, 31, 444, 92}},
         PlacementCase{"NearTheRight", bpAboveRight, Example, {600, 240}, bpAboveLeft, {457, 179, 600, 240}},
         PlacementCase{"NearTheTopRight", bpAboveRight, Example, {600, 30}, bpBelowLeft, {457, 30, 600, 91}},
-        PlacementCase{"BelowRightNearTheBottomRight", bpBelowRight, Example, {600, 460}, bpAboveLeft,
-                      {457, 399, 600, 460}},
+        PlacementCase{
+            "BelowRightNearTheBottomRight", bpBelowRight, Example, {600, 460}, bpAboveLeft, {457, 399, 600, 460}},
         PlacementCase{"AboveLeftNearTheTopLeft", bpAboveLeft, Example, {20, 10}, bpBelowRight, {21, 11, 164, 72}}),
     [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     FlipPixels, ChoosePlacementTest,
     ::testing::Values(
-        PlacementCase{"RightEdgeExactlyAtTheScreen", bpAboveRight, Example, {497, 240}, bpAboveRight,
-                      {497, 179, 640, 240}},
-        PlacementCase{"OnePixelPastTheRightEdge", bpAboveRight, Example, {498, 240}, bpAboveLeft,
-                      {355, 179, 498, 240}},
-        PlacementCase{"BelowLeftBottomExactlyAtTheScreen", bpBelowLeft, Example, {300, 419}, bpBelowLeft,
-                      {157, 419, 300, 480}},
+        PlacementCase{
+            "RightEdgeExactlyAtTheScreen", bpAboveRight, Example, {497, 240}, bpAboveRight, {497, 179, 640, 240}},
+        PlacementCase{"OnePixelPastTheRightEdge", bpAboveRight, Example, {498, 240}, bpAboveLeft, {355, 179, 498, 240}},
+        PlacementCase{
+            "BelowLeftBottomExactlyAtTheScreen", bpBelowLeft, Example, {300, 419}, bpBelowLeft, {157, 419, 300, 480}},
         PlacementCase{"BelowLeftOnePixelPast", bpBelowLeft, Example, {300, 420}, bpAboveLeft, {157, 359, 300, 420}},
-        PlacementCase{"BelowRightStartsOnePixelLower", bpBelowRight, Example, {300, 418}, bpBelowRight,
-                      {301, 419, 444, 480}},
-        PlacementCase{"BelowRightFlipsOnePixelEarlier", bpBelowRight, Example, {300, 419}, bpAboveRight,
-                      {300, 358, 443, 419}},
+        PlacementCase{
+            "BelowRightStartsOnePixelLower", bpBelowRight, Example, {300, 418}, bpBelowRight, {301, 419, 444, 480}},
+        PlacementCase{
+            "BelowRightFlipsOnePixelEarlier", bpBelowRight, Example, {300, 419}, bpAboveRight, {300, 358, 443, 419}},
         PlacementCase{"TopExactlyAtZero", bpAboveRight, Example, {300, 61}, bpAboveRight, {300, 0, 443, 61}},
         PlacementCase{"TopOnePixelAbove", bpAboveRight, Example, {300, 60}, bpBelowRight, {301, 61, 444, 122}},
         PlacementCase{"LeftExactlyAtZero", bpAboveLeft, Example, {143, 240}, bpAboveLeft, {0, 179, 143, 240}},
@@ -219,28 +214,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 300 high: neither the 200 pixels above nor the 280 below hold it. Above, the top
         // is cut off, so it flips below, where it is placed without a second test.
-        PlacementCase{"TallerThanBothSpacesFromAbove", bpAboveRight, {143, 300}, {300, 200}, bpBelowRight,
-                      {301, 201, 444, 501}},
-        PlacementCase{"TallerThanBothSpacesFromBelow", bpBelowRight, {143, 300}, {300, 200}, bpAboveRight,
-                      {300, -100, 443, 200}},
+        PlacementCase{
+            "TallerThanBothSpacesFromAbove", bpAboveRight, {143, 300}, {300, 200}, bpBelowRight, {301, 201, 444, 501}},
+        PlacementCase{
+            "TallerThanBothSpacesFromBelow", bpBelowRight, {143, 300}, {300, 200}, bpAboveRight, {300, -100, 443, 200}},
         // Past both edges at once, which takes a pointer above the screen: the top test
         // comes second and wins.
-        PlacementCase{"PastBothEdgesTheTopTestWins", bpBelowRight, {143, 500}, {300, -10}, bpBelowRight,
-                      {301, -9, 444, 491}},
+        PlacementCase{
+            "PastBothEdgesTheTopTestWins", bpBelowRight, {143, 500}, {300, -10}, bpBelowRight, {301, -9, 444, 491}},
         PlacementCase{"WiderThanTheScreen", bpAboveLeft, {700, 61}, {300, 240}, bpAboveRight, {300, 179, 1000, 240}}),
     [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 // Outside 0 to 3 the window stays at the origin; the tests then turn the halves as usual.
-INSTANTIATE_TEST_SUITE_P(
-    PositionsPastTheFour, ChoosePlacementTest,
-    ::testing::Values(
-        PlacementCase{"FitsAtTheOriginAndKeepsTheValue", static_cast<TBalloonPosition>(5), Example, {300, 240},
-                      static_cast<TBalloonPosition>(5), {0, 0, 143, 61}},
-        PlacementCase{"TooTallTurnsAboveAndIsPlaced", static_cast<TBalloonPosition>(7), {143, 500}, {300, 240},
-                      bpAboveRight, {300, -260, 443, 240}},
-        PlacementCase{"TooWideTurnsLeftButStaysAtTheOrigin", static_cast<TBalloonPosition>(201), {700, 61},
-                      {300, 240}, static_cast<TBalloonPosition>(200), {0, 0, 700, 61}}),
-    [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(PositionsPastTheFour, ChoosePlacementTest,
+                         ::testing::Values(PlacementCase{"FitsAtTheOriginAndKeepsTheValue",
+                                                         static_cast<TBalloonPosition>(5),
+                                                         Example,
+                                                         {300, 240},
+                                                         static_cast<TBalloonPosition>(5),
+                                                         {0, 0, 143, 61}},
+                                           PlacementCase{"TooTallTurnsAboveAndIsPlaced",
+                                                         static_cast<TBalloonPosition>(7),
+                                                         {143, 500},
+                                                         {300, 240},
+                                                         bpAboveRight,
+                                                         {300, -260, 443, 240}},
+                                           PlacementCase{"TooWideTurnsLeftButStaysAtTheOrigin",
+                                                         static_cast<TBalloonPosition>(201),
+                                                         {700, 61},
+                                                         {300, 240},
+                                                         static_cast<TBalloonPosition>(200),
+                                                         {0, 0, 700, 61}}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 } // namespace
 } // namespace velmora::test

@@ -1,7 +1,7 @@
 // One silhouette drawn on its own: the DC's pen and brush given back, the offset, the
 // corners of the two shapes, and the join strip over the border line.
-#include "Balloon/BalloonGeometry.h"
 #include "Balloon/BalloonShape.h"
+#include "Balloon/BalloonGeometry.h"
 #include "tests/Balloon/PixelCanvas.h"
 
 #include <gtest/gtest.h>

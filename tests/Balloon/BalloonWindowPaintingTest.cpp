@@ -33,7 +33,8 @@ public:
     explicit TPicturePanel(TComponent* owner) : TWinControl(owner) {}
     static const ComponentClass& StaticClass()
     {
-        static const ComponentClass panelClass{"TPicturePanel", [](TComponent* owner) { return new TPicturePanel(owner); }};
+        static const ComponentClass panelClass{"TPicturePanel",
+                                               [](TComponent* owner) { return new TPicturePanel(owner); }};
         return panelClass;
     }
     const ComponentClass& Class() const override { return StaticClass(); }
@@ -79,15 +80,15 @@ protected:
     BalloonWindowPaintingTest()
     {
         RegisterComponentClass(TPicturePanel::StaticClass());
-        TestForm& form = MakeForm({"TTestForm", "Backdrop", {{"Left", 0}, {"Top", 0}, {"ClientWidth", PanelWidth},
-                                                              {"ClientHeight", PanelHeight}},
-                                   {{"TPicturePanel", "Panel", {{"Left", 0}, {"Top", 0}, {"Width", PanelWidth},
-                                                                 {"Height", PanelHeight}}}}});
+        TestForm& form = MakeForm(
+            {"TTestForm",
+             "Backdrop",
+             {{"Left", 0}, {"Top", 0}, {"ClientWidth", PanelWidth}, {"ClientHeight", PanelHeight}},
+             {{"TPicturePanel", "Panel", {{"Left", 0}, {"Top", 0}, {"Width", PanelWidth}, {"Height", PanelHeight}}}}});
         seed_ = FreshSeed();
         TPicturePanel& panel = Find<TPicturePanel>(form, "Panel");
         panel_ = &panel;
-        panel.picture.Load(
-            RandomPixels(PanelWidth, PanelHeight, seed_, {Fill, FrameColor, TextInk, Black}));
+        panel.picture.Load(RandomPixels(PanelWidth, PanelHeight, seed_, {Fill, FrameColor, TextInk, Black}));
         form.Show();
         Drain();
         TBalloonHint(nullptr).SetMaxWidth(-4);

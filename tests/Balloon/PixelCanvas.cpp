@@ -40,9 +40,15 @@ std::uint32_t* PixelCanvas::Bits() const
     return static_cast<std::uint32_t*>(info.bmBits);
 }
 
-win::COLORREF PixelCanvas::At(int x, int y) const { return SwapRedBlue(Bits()[y * width_ + x]); }
+win::COLORREF PixelCanvas::At(int x, int y) const
+{
+    return SwapRedBlue(Bits()[y * width_ + x]);
+}
 
-void PixelCanvas::Set(int x, int y, win::COLORREF color) { Bits()[y * width_ + x] = SwapRedBlue(color); }
+void PixelCanvas::Set(int x, int y, win::COLORREF color)
+{
+    Bits()[y * width_ + x] = SwapRedBlue(color);
+}
 
 std::vector<win::COLORREF> PixelCanvas::Snapshot() const
 {

@@ -3,6 +3,7 @@
 // cell; by mouse and by keyboard; the record's flags; the modal run; the conversions
 // between RGB and HLS; and the TColorDialog component over it.
 #include "tests/toolkit/support/BoxDriving.h"
+#include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "toolkit/Button.h"
@@ -36,8 +37,7 @@ POINT OnScreen(const TControl& control, POINT point)
 
 POINT MiddleOfCell(const TColorCells& cells, int index)
 {
-    RECT cell = cells.CellRect(index);
-    return OnScreen(cells, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    return OnScreen(cells, MiddleOf(cells.CellRect(index)));
 }
 
 class ChooseColorTest : public ToolkitTest {

@@ -14,14 +14,6 @@ namespace velmora::test {
 namespace {
 
 using namespace std::string_view_literals;
-using Props = std::vector<LayoutProperty>;
-
-Props At(int left, int top, int width, int height, Props more = {})
-{
-    Props props = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
-    props.insert(props.end(), more.begin(), more.end());
-    return props;
-}
 
 // The applet's grid (144 x 128, clicks enable the colours, the background off at
 // first) and one with the defaults beside it.
@@ -39,8 +31,7 @@ ComponentLayout GridForm()
 void ClickCell(TestDisplay& display, const TColorGrid& grid, int cell, PointerButton button)
 {
     display.Then([&grid, cell, button](WindowSystem& system) {
-        win::RECT rect = grid.CellRect(cell);
-        win::POINT at = grid.ClientToScreen({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        win::POINT at = grid.ClientToScreen(MiddleOf(grid.CellRect(cell)));
         system.InjectMouseMove(at.x, at.y);
         system.InjectMouseButton(at.x, at.y, button, true);
         system.InjectMouseButton(at.x, at.y, button, false);

@@ -56,8 +56,7 @@ protected:
 
     void ClickArrow()
     {
-        win::RECT button = combo_.ButtonRect();
-        ClickOn(Display(), combo_, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        ClickOn(Display(), combo_, combo_.ButtonRect());
     }
 
     // A point of a row of the dropped list, in the box's client coordinates.

@@ -100,11 +100,7 @@ protected:
     // Pixels of the colour inside the control's sunken frame.
     int CountPixels(const TControl& control, win::COLORREF color)
     {
-        int count = 0;
-        for (int y = 2; y < control.Height() - 2; ++y)
-            for (int x = 2; x < control.Width() - 2; ++x)
-                count += ScreenColorAt(System().Screen(), control, x, y) == color ? 1 : 0;
-        return count;
+        return CountScreenColor(System().Screen(), control, {2, 2, control.Width() - 2, control.Height() - 2}, color);
     }
 
     TestForm& form_;

@@ -34,15 +34,6 @@ public:
     void Paint(TCanvas&) override {}
 };
 
-using Props = std::vector<LayoutProperty>;
-
-Props Box(int left, int top, int width, int height, Props more = {})
-{
-    Props props = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
-    props.insert(props.end(), more.begin(), more.end());
-    return props;
-}
-
 class HintTest : public ToolkitTest {
 protected:
     HintTest()
@@ -51,13 +42,13 @@ protected:
         RegisterComponentClass(TSpot::StaticClass());
         // Dialog (switch off) > Book (on) > Page (follows) > controls.
         ComponentLayout layout{"TTestForm", "Dialog", {{"ClientWidth", 400}, {"ClientHeight", 300}, {"ShowHint", false}},
-            {{"TPanelProbe", "Book", Box(0, 0, 400, 300, {{"ShowHint", true}}),
-              {{"TPanelProbe", "Page", Box(0, 0, 400, 300),
-                {{"TPanelProbe", "WithText", Box(10, 10, 100, 20, {{"Hint", std::string_view("Own text")}})},
-                 {"TPanelProbe", "Group", Box(10, 50, 200, 100, {{"Hint", std::string_view("Group text")}}),
-                  {{"TPanelProbe", "Inner", Box(10, 10, 50, 20)}}},
-                 {"TSpot", "Label", Box(10, 200, 40, 16)},
-                 {"TPanelProbe", "Other", Box(250, 10, 100, 20, {{"Hint", std::string_view("Other text")}})}}}}}}};
+            {{"TPanelProbe", "Book", At(0, 0, 400, 300, {{"ShowHint", true}}),
+              {{"TPanelProbe", "Page", At(0, 0, 400, 300),
+                {{"TPanelProbe", "WithText", At(10, 10, 100, 20, {{"Hint", std::string_view("Own text")}})},
+                 {"TPanelProbe", "Group", At(10, 50, 200, 100, {{"Hint", std::string_view("Group text")}}),
+                  {{"TPanelProbe", "Inner", At(10, 10, 50, 20)}}},
+                 {"TSpot", "Label", At(10, 200, 40, 16)},
+                 {"TPanelProbe", "Other", At(250, 10, 100, 20, {{"Hint", std::string_view("Other text")}})}}}}}}};
         form_ = &MakeForm(layout);
     }
 

@@ -96,10 +96,7 @@ TEST_F(LabelTest, UnderlinesTheLetterAfterTheAmpersand)
     auto& plain = Find<TLabel>(form, "Plain");
     const Bitmap& screen = System().Screen();
     auto blackInRow = [&](const TLabel& label, int y, int fromX, int toX) {
-        int count = 0;
-        for (int x = fromX; x < toX; ++x)
-            count += ScreenColorAt(screen, label, x, y) == win::RGB(0, 0, 0) ? 1 : 0;
-        return count;
+        return CountScreenColor(screen, label, {fromX, y, toX, y + 1}, win::RGB(0, 0, 0));
     };
     int differingRows = 0;
     int letterWidth = Measured(plain, "L").cx;

@@ -41,8 +41,7 @@ protected:
     // The middle of a row as it shows now.
     win::POINT RowMiddle(int index) const
     {
-        win::RECT row = list_.ItemRect(index);
-        return {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+        return MiddleOf(list_.ItemRect(index));
     }
 
     void ClickRow(int index)
@@ -53,8 +52,7 @@ protected:
 
     win::POINT PartMiddle(ListScrollBar::Part part) const
     {
-        win::RECT rect = list_.ScrollBar().PartRect(part);
-        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        return MiddleOf(list_.ScrollBar().PartRect(part));
     }
 
     TestForm& form_;

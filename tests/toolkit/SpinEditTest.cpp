@@ -54,8 +54,7 @@ protected:
 
     void ClickButton(SpinButtons::Part part)
     {
-        win::RECT button = spin_.Buttons().PartRect(part);
-        ClickOn(Display(), spin_, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        ClickOn(Display(), spin_, spin_.Buttons().PartRect(part));
         // Far enough apart not to make double clicks.
         Display().Wait(1000);
     }
@@ -218,7 +217,7 @@ TEST_F(SpinEditTest, TheButtonsAndTheArrowKeysStepWithinTheLimits)
          [this] {
              win::RECT up = spin_.Buttons().PartRect(SpinButtons::Part::Up);
              for (int i = 0; i < 2; ++i)
-                 ClickOn(Display(), spin_, (up.left + up.right) / 2, (up.top + up.bottom) / 2);
+                 ClickOn(Display(), spin_, up);
          },
          "22", 2},
     };

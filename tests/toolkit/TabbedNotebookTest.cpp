@@ -18,13 +18,6 @@ namespace {
 using namespace std::string_view_literals;
 using Props = std::vector<LayoutProperty>;
 
-Props At(int left, int top, int width, int height, Props more = {})
-{
-    Props props = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
-    props.insert(props.end(), more.begin(), more.end());
-    return props;
-}
-
 ComponentLayout Box(std::string_view name, int top, int tabOrder)
 {
     return {"TCheckBox", name, At(8, top, 150, 17, {{"Caption", name}, {"TabOrder", tabOrder}})};
@@ -81,8 +74,7 @@ protected:
 
     win::POINT TabCentre(int page) const
     {
-        win::RECT tab = book->TabRect(page);
-        return {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+        return MiddleOf(book->TabRect(page));
     }
 
     std::string FocusedName() const
@@ -95,11 +87,7 @@ protected:
     int CountPixels(const win::RECT& rect, win::COLORREF color)
     {
         Drain();
-        int count = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                count += ScreenColorAt(System().Screen(), *book, x, y) == color ? 1 : 0;
-        return count;
+        return CountScreenColor(System().Screen(), *book, rect, color);
     }
 
     TTabbedNotebook* book = nullptr;

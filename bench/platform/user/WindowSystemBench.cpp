@@ -1,7 +1,8 @@
 // The window system's speed: message round trips, and composing a full 640 x 480 screen
 // of sixty child windows beside a plain copy of the same number of bytes.
+#include "bench/platform/user/ScreenOfSixtyChildren.h"
+
 #include "platform/gdi/Gdi.h"
-#include "platform/kernel/VirtualClock.h"
 #include "platform/user/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -13,39 +14,15 @@ namespace {
 
 using namespace win;
 
-class BenchDisplay : public velmora::Display {
-public:
-    velmora::Clock& SessionClock() override { return clock_; }
-    velmora::WaitResult WaitForInput(std::optional<velmora::Milliseconds>) override { return velmora::WaitResult::Ended; }
-    void Beep(UINT) override {}
-
-private:
-    velmora::VirtualClock clock_;
-};
+using velmora::bench::BenchDisplay;
+using velmora::bench::ComposeScreenOfSixtyChildren;
+using velmora::bench::DrainMessages;
 
 LRESULT Counting(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_USER)
         return lParam + 1;
     return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// Each child paints its client: a background, a frame and a line of text, about what a
-// control draws.
-LRESULT Painting(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FrameRect(dc, &client, GetStockBrush(BLACK_BRUSH));
-    InflateRect(&client, -4, -4);
-    SetBkMode(dc, TRANSPARENT);
-    DrawText(dc, "Control", -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    EndPaint(hwnd, &paint);
-    return 0;
 }
 
 HWND MakeWindow(const char* className, WNDPROC procedure, DWORD style, RECT rect, HWND parent, HBRUSH background = {})
@@ -57,13 +34,6 @@ HWND MakeWindow(const char* className, WNDPROC procedure, DWORD style, RECT rect
     RegisterClass(&windowClass);
     return CreateWindow(className, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                         parent, HMENU{}, HINSTANCE{}, nullptr);
-}
-
-void DrainMessages()
-{
-    MSG message;
-    while (PeekMessage(&message, HWND{}, 0, 0, PM_REMOVE))
-        DispatchMessage(&message);
 }
 
 void SendMessageRoundTrip(benchmark::State& state)
@@ -95,30 +65,6 @@ void PostGetDispatchRoundTrip(benchmark::State& state)
 }
 BENCHMARK(PostGetDispatchRoundTrip);
 
-void ComposeScreenOfSixtyChildren(benchmark::State& state)
-{
-    BenchDisplay display;
-    velmora::WindowSystem system(display, 640, 480);
-    HWND top = MakeWindow("Top", DefWindowProc, WS_POPUP | WS_VISIBLE, {0, 0, 640, 480}, HWND{},
-                          HBRUSH(COLOR_BTNFACE + 1));
-    WNDCLASS child{};
-    child.lpfnWndProc = Painting;
-    child.lpszClassName = "Child";
-    child.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    RegisterClass(&child);
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 10; ++column)
-            CreateWindow("Child", "", WS_CHILD | WS_VISIBLE, column * 64, row * 80, 64, 80, top, HMENU{}, HINSTANCE{},
-                         nullptr);
-    DrainMessages();
-    for (auto _ : state) {
-        InvalidateRect(HWND{}, nullptr, TRUE);  // every window, the whole screen
-        DrainMessages();
-        system.TakeScreenChanges();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * 640 * 480 * 4);
-}
 BENCHMARK(ComposeScreenOfSixtyChildren)->Unit(benchmark::kMicrosecond);
 
 void CopyScreenWithMemcpy(benchmark::State& state)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -162,7 +163,57 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::Values(
     StoredCase{"WIN.INI", "BEEP=yes", "", {"EnableWarning", "checked", false}},
     StoredCase{"SYSTEM.INI", "localreboot=1", "", {"CB_ELR", "checked", false}},
     StoredCase{"WIN.INI", "JumpColor=0 0 255", "", {"RB_jumpcolor", "color", "#008000"}},
+    StoredCase{"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=0", {"CB_IconWrap", "checked", false}},
     StoredCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", {"RB_jumpcolor", "color", "#ffff00"}}));
+
+struct RewriteCase {
+    const char* file;
+    const char* line;
+    const char* stored;
+    const char* written;  // the line OK leaves in its place
+};
+
+void PrintTo(const RewriteCase& value, std::ostream* out) { *out << value.stored << " -> " << value.written; }
+
+class StoredAndWritten : public VelmoraDialog, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(StoredAndWritten, OkWritesTheShownValueInTheCataloguesForm)
+{
+    const RewriteCase& rewrite = GetParam();
+    Restore(rewrite.file, rewrite.line, rewrite.stored);
+    Run(std::string(OkButton) + "key Esc\n");
+    // OK without edits, with the row's own line now stored and written as the case says.
+    std::vector<std::string> replacements;
+    std::vector<LineChange> changes;
+    bool covered = false;
+    for (const LineChange& change : RewrittenByOk) {
+        if (change.line != std::string_view(rewrite.line)) {
+            changes.push_back(change);
+            continue;
+        }
+        std::string replacement = change.replacement;
+        replacement.replace(0, replacement.find('\r'), rewrite.written);
+        replacements.push_back(replacement);
+        covered = true;
+    }
+    if (!covered)
+        replacements.push_back(rewrite.written);
+    changes.push_back({rewrite.file, rewrite.stored, replacements.back().c_str()});
+    std::string fixture = Fixture(rewrite.file);
+    fixture.replace(fixture.find(std::string("\n") + rewrite.line + "\r\n") + 1, std::strlen(rewrite.line),
+                    rewrite.stored);
+    EXPECT_EQ(Stored(rewrite.file), Changed(fixture, changes, rewrite.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoredAndWritten, ::testing::Values(
+    RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=true", "BEEP=YES"},
+    RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=no", "BEEP=NO"},
+    RewriteCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", "MenuDropAlignment=-1"},
+    RewriteCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=7", "EditLevel=4"},
+    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", "ScreenLines=25"},
+    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", "ScreenLines=10"},
+    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", "ScreenLines=43"},
+    RewriteCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", "JumpColor=255 255 0"}));
 
 TEST_F(VelmoraDialog, OkWithoutEditsRewritesEveryRowInTheCataloguesSpellingAndAsks)
 {
@@ -251,6 +302,17 @@ TEST_F(VelmoraDialog, AnOnHintKeyChecksItsBoxAndIsRewrittenAsOne)
     EXPECT_EQ(Stored("tarnwick.ini"), "[Hints]\r\nWindows=1\r\nHelp=no\r\n");
 }
 
+TEST_F(VelmoraDialog, AHintSwitchOnAReadOnlyHintFileShowsTheErrorBox)
+{
+    folder_.Write("drive_c/WINDOWS/tarnwick.ini", "[Hints]\r\n");
+    std::filesystem::permissions(Windows("tarnwick.ini"), std::filesystem::perms::owner_read);
+    Run(std::string(HintsBox) + "DUMP\nkey Enter\nDUMP\n");
+    std::vector<std::string> texts = FrontTexts(Dumped(0));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\tarnwick.ini."), texts.end());
+    EXPECT_EQ(Shown(Dumped(1)), DialogOnly);
+    EXPECT_EQ(Stored("tarnwick.ini"), "[Hints]\r\n");
+}
+
 TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
 {
     std::filesystem::permissions(Windows("PROGMAN.INI"), std::filesystem::perms::owner_read);
@@ -280,7 +342,9 @@ TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
 TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
 {
     Restore("WIN.INI", "MacroColor=128 0 128", "MacroColor=a 2 3");
-    Run("DUMP\nkey Enter\nDUMP\n" + std::string(OkButton) + "key Esc\n");
+    // After the error the user gives the popup colour grid cell 9, and presses OK.
+    Run("DUMP\nkey Enter\nDUMP\n" + std::string(HelpTab) + "click 149 220\nclick 367 237\n" + OkButton +
+        "key Esc\n");
     Json error = Dumped(0);
     std::vector<std::string> texts = FrontTexts(error);
     EXPECT_EQ(Shown(error).front(), "TMessageForm ");
@@ -290,10 +354,12 @@ TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
     // Row 24 loaded; rows 25-28, wrapping and the colour selection stay as designed.
     ExpectShows(opened, {{"RB_jumpcolor", "color", "#0000ff"}, {"RB_jumpcolor", "checked", false},
                          {"CB_IconWrap", "checked", true}, {"RadioGroup4", "itemIndex", 0}});
-    // OK writes the loaded rows only: the macro colour and those after it keep their text.
+    // OK writes the loaded rows and the one the user changed: the macro colour and the
+    // INF colours keep their text.
     std::string win = Stored("WIN.INI");
     EXPECT_NE(win.find("MacroColor=a 2 3\r\n"), std::string::npos);
-    EXPECT_NE(win.find("PopupColor=000 128 000\r\n"), std::string::npos);
+    EXPECT_NE(win.find("\nPopupColor=255 0 0\r\n"), std::string::npos);
+    EXPECT_EQ(win.find("IFjumpcolor"), std::string::npos);
     EXPECT_NE(win.find("IFPopupColor=300 -1 $FF\r\n"), std::string::npos);
     EXPECT_NE(win.find("BEEP=YES\r\n"), std::string::npos);
     EXPECT_EQ(win.find("IconTitleWrap"), std::string::npos);
@@ -346,6 +412,35 @@ TEST_F(VelmoraDialog, TheColourGridGivesTheCheckedButtonItsCell)
     ExpectShows(Dumped(0), {{"RB_popupcolor", "color", "#ff0000"}, {"RB_jumpcolor", "color", "#0000ff"},
                             {"ColorGrid1", "itemIndex", 9}});
     EXPECT_EQ(Dumped(1), Dumped(0));
+}
+
+constexpr const char* FindShellButton = "click 420 168\n";
+
+TEST_F(VelmoraDialog, TheShellBrowseChoosesCancelsAndStartsFromTheLastName)
+{
+    folder_.Write("drive_c/WINDOWS/WINFILE.EXE", "");
+    Run(std::string(SystemTab) + FindShellButton + "DUMP\ntype winfile.exe\nkey Enter\nDUMP\n" + FindShellButton +
+        "DUMP\nkey Esc\nDUMP\n" + OkButton + "key Esc\n");
+    Json browsing = Dumped(0);
+    EXPECT_EQ(Shown(browsing).front(), "TFileDialogForm Open");
+    EXPECT_EQ(Named(browsing, "FileType")["text"], "Executable files (*.EXE)");
+    EXPECT_EQ(Named(Dumped(1), "EDIT_SHELL")["text"], "c:\\windows\\winfile.exe");
+    EXPECT_EQ(Named(Dumped(2), "FileName")["text"], "winfile.exe");
+    Json cancelled = Dumped(3);
+    EXPECT_EQ(Shown(cancelled), DialogOnly);
+    EXPECT_EQ(Named(cancelled, "EDIT_SHELL")["text"], "c:\\windows\\winfile.exe");
+    EXPECT_NE(Stored("SYSTEM.INI").find("SHELL=c:\\windows\\winfile.exe\r\n"), std::string::npos);
+}
+
+TEST_F(VelmoraDialog, TheSystemChartGivesItsColourAndBlackAfterACancel)
+{
+    constexpr const char* UseSystemChart = "click 315 335\n";
+    constexpr const char* GridCell9 = "click 367 237\n";
+    Run(std::string(HelpTab) + UseSystemChart + GridCell9 + "DUMP\nkey Esc\nDUMP\n" + GridCell9 + "DUMP\n");
+    EXPECT_EQ(Shown(Dumped(0)).front(), "TColorDialogForm Color");
+    ExpectShows(Dumped(1), {{"RB_jumpcolor", "color", "#000000"}, {"RadioGroup4", "itemIndex", 1}});
+    // The cell already chosen opens no chooser.
+    EXPECT_EQ(Shown(Dumped(2)), DialogOnly);
 }
 
 } // namespace

@@ -108,16 +108,4 @@ protected:
     int dumps_ = 0;
 };
 
-// Where to click in the session at 640 x 480: a control's centre, and the notebook's tabs
-// while "Help Text Settings" is not the selected page (its tab row then lies on top).
-struct ClickPoints {
-    static std::string At(const Json& window)
-    {
-        const Json& rect = window["rect"];
-        int x = (rect[0].get<int>() + rect[2].get<int>()) / 2;
-        int y = (rect[1].get<int>() + rect[3].get<int>()) / 2;
-        return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    }
-};
-
 } // namespace velmora::testing

@@ -1,6 +1,8 @@
 // Finding and clicking the windows of a box.
 #include "tests/toolkit/support/BoxDriving.h"
 
+#include "tests/toolkit/support/ControlInput.h"
+
 #include "platform/gdi/Png.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ win::POINT MiddleOf(win::HWND hwnd)
 {
     win::RECT rect{};
     win::GetWindowRect(hwnd, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return MiddleOf(rect);
 }
 
 void ClickAt(WindowSystem& system, win::POINT point, PointerButton button)

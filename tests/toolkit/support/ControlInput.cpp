@@ -41,6 +41,17 @@ void ClickOn(TestDisplay& display, const TControl& control, int x, int y)
     ReleaseAt(display, control, x, y);
 }
 
+void ClickOn(TestDisplay& display, const TControl& control, const win::RECT& part)
+{
+    win::POINT middle = MiddleOf(part);
+    ClickOn(display, control, middle.x, middle.y);
+}
+
+win::POINT MiddleOf(const win::RECT& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 void ClickOn(TestDisplay& display, const TControl& control)
 {
     display.Then([&control](WindowSystem& system) {
@@ -73,6 +84,15 @@ win::COLORREF ScreenColorAt(const Bitmap& screen, const TControl& control, int x
 {
     win::POINT at = control.ClientToScreen({x, y});
     return ColorFromPixel(screen.At(at.x, at.y));
+}
+
+int CountScreenColor(const Bitmap& screen, const TControl& control, const win::RECT& area, win::COLORREF color)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += ScreenColorAt(screen, control, x, y) == color ? 1 : 0;
+    return count;
 }
 
 } // namespace velmora::test
