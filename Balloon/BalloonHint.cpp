@@ -3,6 +3,7 @@
 
 #include "Balloon/BalloonHintWindow.h"
 #include "Balloon/BalloonUnit.h"
+#include "platform/user/WinUser.h"
 #include "toolkit/Application.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ void TBalloonHint::SetActive(bool active)
 
 void TBalloonHint::SetMaxWidth(std::int16_t maxWidth)
 {
-    const int screenWidth = Screen->Width();
+    // The screen object, when the toolkit has started; the window system's answer is the same.
+    const int screenWidth = Screen ? Screen->Width() : win::GetSystemMetrics(win::SM_CXSCREEN);
     BalloonSettings.MaxWidth = static_cast<std::int16_t>(std::min<int>(maxWidth, screenWidth));
     UpdateEffectiveMaxWidth(screenWidth);
 }

@@ -8,6 +8,18 @@
 #include "toolkit/Application.h"
 
 namespace velmora {
+namespace {
+
+// Through the toolkit's screen object once the toolkit has started; the window system's
+// answer is the same.
+win::SIZE ScreenSize()
+{
+    if (Screen)
+        return win::SIZE{Screen->Width(), Screen->Height()};
+    return win::SIZE{win::GetSystemMetrics(win::SM_CXSCREEN), win::GetSystemMetrics(win::SM_CYSCREEN)};
+}
+
+} // namespace
 
 TBalloonHintWindow::~TBalloonHintWindow()
 {
@@ -60,7 +72,7 @@ void TBalloonHintWindow::SizeBalloon()
     canvas.SelectFont();
     win::POINT pointer{};
     win::GetCursorPos(&pointer);
-    const win::SIZE size = BalloonSize(MeasureWithDrawText(canvas.Handle(), Caption()), pointer, Screen->Width(),
+    const win::SIZE size = BalloonSize(MeasureWithDrawText(canvas.Handle(), Caption()), pointer, ScreenSize().cx,
                                        BalloonSettings.EffectiveMaxWidth, BalloonSettings.ShadowDepth);
     SetBounds(Left(), Top(), size.cx, size.cy);
 }
@@ -73,8 +85,7 @@ void TBalloonHintWindow::ActivateHint(win::RECT, std::string_view text)
     win::GetCursorPos(&pointer);
     const win::RECT client = ClientRect();
     const BalloonPlacement placement =
-        ChooseBalloonPlacement(win::SIZE{client.right, client.bottom}, pointer,
-                               win::SIZE{Screen->Width(), Screen->Height()}, BalloonSettings.Position);
+        ChooseBalloonPlacement(win::SIZE{client.right, client.bottom}, pointer, ScreenSize(), BalloonSettings.Position);
     shownPosition_ = placement.shown;
     const win::RECT& rect = placement.rect;
     // The toolkit's record of the position follows the window, so that a later sizing

@@ -1,6 +1,7 @@
 // The Windows drawing and text functions: thin checks in front of DeviceContext.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/gdi/RasterOp.h"
 #include "platform/gdi/TextLayout.h"
 
 #include <algorithm>
@@ -144,6 +145,9 @@ BOOL Polygon(HDC dc, const POINT* points, int count)
 
 BOOL PatBlt(HDC dc, int left, int top, int width, int height, DWORD rop)
 {
+    // PatBlt has no source: an operation that reads one fails, as on Windows.
+    if (velmora::RopUsesSource(velmora::RopTableOf(rop)))
+        return FALSE;
     return Draw(dc, [&](DeviceContext& context) { context.PatBlt(FromExtent(left, top, width, height), RopTableOf(rop)); });
 }
 

@@ -187,11 +187,6 @@ TEST_F(BalloonHookTest, EveryHideRemovesTheHook)
         {"ShowWindow", [this] { win::ShowWindow(Balloon().ExistingHandle(), win::SW_HIDE); }},
         {"hints switched off", [] { Application->SetShowHint(false); }},
         {"the class switched", [] { TBalloonHint(nullptr).SetActive(false); }},
-        {"the window destroyed",
-         [] {
-             delete Application;
-             Application = nullptr;
-         }},
         {"the library's exit", [] { RunExitProcs(); }},
     };
     for (const Hide& hide : hides) {

@@ -3,11 +3,13 @@
 // each side the balloon opens on; the picture beneath comes back when it hides.
 #include "tests/Balloon/BalloonSession.h"
 #include "tests/Balloon/PixelCanvas.h"
+#include "tests/Balloon/SilhouetteBoxes.h"
 
 #include "Balloon/BalloonHint.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <sstream>
@@ -101,9 +103,13 @@ protected:
     }
 
     static COLORREF At(const Bitmap& screen, int x, int y) { return ColorFromPixel(screen.At(x, y)); }
-    static bool InBalloon(const Bitmap& screen, const RECT& window, int x, int y)
+    // In one of the balloon's colours, and inside the boxes of its body, tail or join
+    // strip: an erased or overpainted window outside them does not pass for balloon.
+    bool InBalloon(const Bitmap& screen, const RECT& window, int x, int y)
     {
         if (!win::PtInRect(&window, POINT{x, y}))
+            return false;
+        if (!InSilhouetteBoxes(CalcBalloonGeometry(Balloon()), POINT{x - window.left, y - window.top}))
             return false;
         const COLORREF color = At(screen, x, y);
         return color == Fill || color == FrameColor || color == TextInk;

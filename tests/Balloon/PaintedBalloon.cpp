@@ -2,6 +2,7 @@
 #include "tests/Balloon/PaintedBalloon.h"
 
 #include "Balloon/BalloonPainting.h"
+#include "tests/Balloon/SilhouetteBoxes.h"
 
 #include <iostream>
 #include <string>
@@ -36,12 +37,13 @@ void PaintedBalloonTest::TearDown()
 void PaintedBalloonTest::Paint(const BalloonGeometry& geometry, std::string_view text, int shadowDepth,
                                TBalloonShape shape)
 {
+    painted_ = geometry;
     PaintBalloonPicture(window_.Dc(), Width, Height, geometry, text, font_, TextInk, HintColor, shadowDepth, shape);
 }
 
 bool PaintedBalloonTest::InBalloon(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= Width || y >= Height)
+    if (x < 0 || y < 0 || x >= Width || y >= Height || !InSilhouetteBoxes(painted_, win::POINT{x, y}))
         return false;
     const win::COLORREF color = At(x, y);
     return color == Fill || color == FrameColor || color == TextInk;

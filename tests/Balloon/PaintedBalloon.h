@@ -34,7 +34,8 @@ protected:
 
     win::COLORREF At(int x, int y) const { return window_.At(x, y); }
     win::COLORREF Backdrop(int x, int y) const { return backdrop_[static_cast<std::size_t>(y * Width + x)]; }
-    // Painted in one of the balloon's own colours; false outside the window.
+    // Painted in one of the balloon's own colours, inside the boxes of the parts of the
+    // balloon painted last; false outside the window.
     bool InBalloon(int x, int y) const;
     void DrawWithTextOut(PixelCanvas& canvas, std::string_view text, win::POINT topLeft) const;
 
@@ -43,6 +44,7 @@ protected:
     win::HFONT font_{};
 
 private:
+    BalloonGeometry painted_{};
     unsigned seed_ = 0;
     win::COLORREF savedFrame_ = 0;
 };

@@ -178,6 +178,16 @@ TEST(DcStateTest, AttributeSettersAnswerThePreviousValueAndRefuseUnknownModes)
     EXPECT_EQ(MoveTo(canvas.Dc(), 0, 0), MAKELONG(5, 6));
 }
 
+TEST(HandleTest, PatBltRefusesOperationsThatReadASource)
+{
+    Canvas canvas(4, 4);
+    ASSERT_TRUE(PatBlt(canvas.Dc(), 0, 0, 4, 4, WHITENESS));
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, NOTSRCCOPY, MERGECOPY}) {
+        EXPECT_FALSE(PatBlt(canvas.Dc(), 0, 0, 4, 4, rop)) << std::hex << rop;
+        EXPECT_EQ(GetPixel(canvas.Dc(), 1, 1), RGB(255, 255, 255)) << std::hex << rop;
+    }
+}
+
 TEST(HandleTest, FunctionsGivenHandlesThatNameNothingFail)
 {
     const HDC none{};
