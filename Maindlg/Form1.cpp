@@ -31,6 +31,9 @@ constexpr std::string_view ShellFilter =
     "Executable files (*.EXE)|*.EXE|PIF files (*.PIF)|*.PIF|COM files (*.COM)|*.COM|All Files (*.*)|*.*";
 constexpr int RestartHelpContext = 1;
 constexpr int IconWrapRow = 29;
+// The page hint switches, Hints1 to Hints4.
+constexpr int FirstHintRow = 17;
+constexpr int LastHintRow = 20;
 
 const CatalogueRow& Row(int number)
 {
@@ -105,11 +108,9 @@ void TForm1::LoadSettings()
         bool loaded = LoadRow(*this, row);
         if (!IsHintRow(row))
             rows_[static_cast<std::size_t>(row.number - 1)] = {loaded, RowControlState(*this, row)};
-        if (row.number == 20)
-            for (std::string_view box : {"Hints1", "Hints2", "Hints3", "Hints4"}) {
-                TCheckBox& hints = Component<TCheckBox>(box);
-                hints.Parent()->SetShowHint(hints.Checked());
-            }
+        if (row.number == LastHintRow)
+            for (int hintRow = FirstHintRow; hintRow <= LastHintRow; ++hintRow)
+                ShowPageHints(Row(hintRow));
     }
 }
 
@@ -177,17 +178,23 @@ void TForm1::ColorGrid1Change()
             button->SetColor(color);
 }
 
-void TForm1::HintsClick(std::string_view box, std::string_view key)
+void TForm1::ShowPageHints(const CatalogueRow& hintRow)
 {
-    TCheckBox& hints = Component<TCheckBox>(box);
+    TCheckBox& hints = Component<TCheckBox>(hintRow.control);
     hints.Parent()->SetShowHint(hints.Checked());
-    OwnIni->WriteFlag("Hints", key, hints.Checked());
 }
 
-void TForm1::Hints1Click() { HintsClick("Hints1", "Windows"); }
-void TForm1::Hints2Click() { HintsClick("Hints2", "System"); }
-void TForm1::Hints3Click() { HintsClick("Hints3", "Progman"); }
-void TForm1::Hints4Click() { HintsClick("Hints4", "Help"); }
+void TForm1::HintsClick(int rowNumber)
+{
+    const CatalogueRow& hintRow = Row(rowNumber);
+    ShowPageHints(hintRow);
+    OwnIni->WriteFlag(hintRow.section, hintRow.key, Component<TCheckBox>(hintRow.control).Checked());
+}
+
+void TForm1::Hints1Click() { HintsClick(FirstHintRow); }
+void TForm1::Hints2Click() { HintsClick(FirstHintRow + 1); }
+void TForm1::Hints3Click() { HintsClick(FirstHintRow + 2); }
+void TForm1::Hints4Click() { HintsClick(FirstHintRow + 3); }
 
 void TForm1::FindShellClick()
 {

@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+struct CatalogueRow;
 class TCheckBox;
 class TColorDialog;
 class TColorGrid;
@@ -40,8 +41,10 @@ protected:
     std::function<void()> Handler(std::string_view name) override;
 
 private:
-    // A page hint switch: its page shows hints as the box says, and tarnwick.ini keeps it.
-    void HintsClick(std::string_view box, std::string_view key);
+    // A page hint switch (its catalogue row): its page shows hints as the box says, and
+    // tarnwick.ini keeps it.
+    void HintsClick(int rowNumber);
+    void ShowPageHints(const CatalogueRow& hintRow);
     void LoadSettings();
     void SaveSettings();
     // The help colour buttons, in the catalogue's order.

@@ -19,24 +19,30 @@ namespace {
 
 constexpr int NumberShownForNothing = 25;
 
-// Whether the stored text is longer than a read gives back: a larger buffer tells.
-bool StoredTextIsCut(std::string_view section, std::string_view key, const ProfileFile& profile)
+constexpr std::size_t LongestTextRead = ProfileFile::ReadBufferSize - 1;
+
+// Whether a text read at the longest a read gives back was cut: a larger buffer tells.
+// Only such a text can have been, so the second read is paid for no other.
+bool IsCut(const std::string& text, std::string_view section, std::string_view key, const ProfileFile& profile)
 {
+    if (text.size() < LongestTextRead)
+        return false;
     constexpr int Larger = ProfileFile::ReadBufferSize * 4;
     std::vector<char> buffer(Larger);
     std::string sectionName(section.substr(0, ProfileFile::MaximumName));
     std::string keyName(key.substr(0, ProfileFile::MaximumName));
     int length = win::GetPrivateProfileString(sectionName.c_str(), keyName.c_str(), "", buffer.data(), Larger,
                                               profile.Path().c_str());
-    return length > ProfileFile::ReadBufferSize - 1;
+    return static_cast<std::size_t>(length) > LongestTextRead;
 }
 
 } // namespace
 
 bool LoadText(TEdit& edit, std::string_view section, std::string_view key, const ProfileFile& profile)
 {
-    edit.SetText(profile.ReadText(section, key, TextDefault));
-    return StoredTextIsCut(section, key, profile);
+    std::string text = profile.ReadText(section, key, TextDefault);
+    edit.SetText(text);
+    return IsCut(text, section, key, profile);
 }
 
 void LoadFlag(TCheckBox& box, std::string_view section, std::string_view key, const ProfileFile& profile)

@@ -68,8 +68,7 @@ bool TApplication::ProcessMessage()
         return true;
     }
     RunHandler([&] {
-        if (hintWindow_ && hintWindow_->HandleAllocated() && win::IsWindowVisible(hintWindow_->ExistingHandle()) &&
-            hintWindow_->IsHintMsg(message))
+        if (HintShowing() && hintWindow_->IsHintMsg(message))
             CancelHint();
         if (message.message == win::WM_MOUSEMOVE)
             HintMouseMessage(message);
@@ -185,6 +184,11 @@ std::string TApplication::HintFor(const TControl* control)
     return {};
 }
 
+bool TApplication::HintShowing() const
+{
+    return hintWindow_ && hintWindow_->HandleAllocated() && win::IsWindowVisible(hintWindow_->ExistingHandle());
+}
+
 bool TApplication::ActiveWindowIsOurs() const
 {
     win::HWND active = win::GetActiveWindow();
@@ -196,7 +200,7 @@ void TApplication::HintMouseMessage(const win::MSG& message)
     TControl* control = ControlAtScreenPoint(message.hwnd, ScreenPointOf(message));
     if (control == hintControl_)
         return;
-    bool showing = hintWindow_ && hintWindow_->HandleAllocated() && win::IsWindowVisible(hintWindow_->ExistingHandle());
+    bool showing = HintShowing();
     if (showing)
         CancelHint();
     hintControl_ = control;
@@ -218,14 +222,9 @@ void TApplication::ShowHintFor(TControl* control)
         return;
     win::POINT cursor;
     win::GetCursorPos(&cursor);
-    TCanvas& canvas = hintWindow_->Canvas();
-    canvas.SelectFont();
-    win::RECT rect{0, 0, win::GetSystemMetrics(win::SM_CXSCREEN) / 3, 0};
-    win::DrawText(canvas.Handle(), text, &rect, win::DT_CALCRECT | win::DT_LEFT | win::DT_NOPREFIX | win::DT_WORDBREAK);
-    rect.right += 6;
-    rect.bottom += 4;
+    win::SIZE size = hintWindow_->SizeFor(text);
     // Below the pointer's arrow.
-    win::OffsetRect(&rect, cursor.x, cursor.y + 20);
+    win::RECT rect{cursor.x, cursor.y + 20, cursor.x + size.cx, cursor.y + 20 + size.cy};
     hintWindow_->ActivateHint(rect, text);
 }
 

@@ -87,6 +87,7 @@ private:
     void ShowHintFor(TControl* control);
     static void HintTimerProc(win::HWND hwnd, win::UINT message, win::UINT idEvent, win::DWORD time);
     bool ActiveWindowIsOurs() const;
+    bool HintShowing() const;
     void DestroyHintWindow();
 
     win::HINSTANCE module_;

@@ -4,8 +4,6 @@
 #include "platform/gdi/Gdi.h"
 #include "toolkit/ControlPaint.h"
 
-#include <cctype>
-
 namespace velmora {
 
 TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner)
@@ -16,12 +14,6 @@ TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner)
 bool TButtonControl::WantsKey(win::UINT virtualKey) const
 {
     return virtualKey == win::VK_SPACE;
-}
-
-bool TButtonControl::IsAccelerator(char letter) const
-{
-    char accelerator = Accelerator();
-    return accelerator != 0 && accelerator == std::tolower(static_cast<unsigned char>(letter)) && Showing();
 }
 
 bool TButtonControl::DialogChar(char letter)

@@ -53,8 +53,6 @@ public:
     static constexpr int CaptionGap = 4;
 
 private:
-    // True when the letter is this control's accelerator and the control can act.
-    bool IsAccelerator(char letter) const;
     bool Inside(int x, int y) const;
     void SetPressState(bool captured, bool hot, bool spaceDown);
     // Lets the button up without activating it: the focus left, or the press was cancelled.

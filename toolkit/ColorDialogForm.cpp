@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "toolkit/Button.h"
+#include "toolkit/ChooseColor.h"
 #include "toolkit/ColorDialogCells.h"
 #include "toolkit/ColorDialogLuminosity.h"
 #include "toolkit/ColorDialogSample.h"
@@ -101,7 +102,7 @@ const std::vector<win::COLORREF>& BasicColors()
 
 TColorDialogForm::TColorDialogForm(TComponent* owner, const ColorDialogSetup& setup) : TForm(owner), setup_(setup)
 {
-    setup_.customColors.resize(static_cast<std::size_t>(16), win::RGB(255, 255, 255));
+    setup_.customColors.resize(static_cast<std::size_t>(win::CustomColorCount), win::RGB(255, 255, 255));
     SetFont(TFont("MS Sans Serif", -11));
     SetCaption("Color");
     BuildBasicPart();

@@ -46,7 +46,6 @@ public:
     bool Execute();
 
     win::COLORREF CurrentColor() const { return color_; }
-    HlsColor CurrentHls() const { return hls_; }
     const std::vector<win::COLORREF>& CustomColors() const;
 
     bool CustomPartShown() const { return customPartShown_; }

@@ -14,11 +14,6 @@ namespace {
 constexpr int ArrowWidth = 8;
 constexpr int EndRoom = 4;
 
-int Scale(int value, int from, int to)
-{
-    return from <= 0 ? 0 : (value * to + from / 2) / from;
-}
-
 } // namespace
 
 TLuminosityBar::TLuminosityBar(TComponent* owner) : TDragTrackingControl(owner) {}
@@ -63,7 +58,7 @@ int TLuminosityBar::RowOf(int lum) const
 {
     win::RECT inside = Field();
     win::InflateRect(&inside, -2, -2);
-    return inside.top + Scale(HlsMax - lum, HlsMax, inside.bottom - inside.top - 1);
+    return inside.top + ScaleRounded(HlsMax - lum, HlsMax, inside.bottom - inside.top - 1);
 }
 
 void TLuminosityBar::Paint(TCanvas& canvas)
@@ -73,7 +68,7 @@ void TLuminosityBar::Paint(TCanvas& canvas)
     DrawSunkenField(dc, inside);
     int height = inside.bottom - inside.top;
     for (int row = 0; row < height; ++row) {
-        int lum = HlsMax - Scale(row, height - 1, HlsMax);
+        int lum = HlsMax - ScaleRounded(row, height - 1, HlsMax);
         win::RECT line{inside.left, inside.top + row, inside.right, inside.top + row + 1};
         FillColor(dc, line, static_cast<win::ColorValue>(HlsToRgb({hue_, lum, sat_})));
     }
@@ -92,7 +87,7 @@ void TLuminosityBar::TrackTo(int, int y)
     win::RECT inside = Field();
     win::InflateRect(&inside, -2, -2);
     int row = std::clamp(y - inside.top, 0, inside.bottom - inside.top - 1);
-    SetLum(HlsMax - Scale(row, inside.bottom - inside.top - 1, HlsMax));
+    SetLum(HlsMax - ScaleRounded(row, inside.bottom - inside.top - 1, HlsMax));
 }
 
 void TLuminosityBar::Describe(WindowDetails& details)

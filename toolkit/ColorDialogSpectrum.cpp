@@ -18,11 +18,6 @@ std::uint32_t PixelOf(win::COLORREF color)
            win::GetBValue(color);
 }
 
-int Scale(int value, int from, int to)
-{
-    return from <= 0 ? 0 : (value * to + from / 2) / from;
-}
-
 } // namespace
 
 TColorSpectrum::TColorSpectrum(TComponent* owner) : TDragTrackingControl(owner) {}
@@ -68,7 +63,7 @@ win::POINT TColorSpectrum::PointOf(int hue, int sat) const
     win::RECT field = Field();
     int width = field.right - field.left - 1;
     int height = field.bottom - field.top - 1;
-    return {field.left + Scale(hue, HueMax, width), field.top + Scale(HlsMax - sat, HlsMax, height)};
+    return {field.left + ScaleRounded(hue, HueMax, width), field.top + ScaleRounded(HlsMax - sat, HlsMax, height)};
 }
 
 void TColorSpectrum::MakePicture(int width, int height)
@@ -78,7 +73,7 @@ void TColorSpectrum::MakePicture(int width, int height)
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            HlsColor hls{Scale(x, width - 1, HueMax), HlsMax / 2, HlsMax - Scale(y, height - 1, HlsMax)};
+            HlsColor hls{ScaleRounded(x, width - 1, HueMax), HlsMax / 2, HlsMax - ScaleRounded(y, height - 1, HlsMax)};
             pixels[static_cast<std::size_t>(y * width + x)] = PixelOf(HlsToRgb(hls));
         }
     picture_ = win::CreateBitmap(width, height, 1, 32, pixels.data());
@@ -122,7 +117,7 @@ void TColorSpectrum::TrackTo(int x, int y)
     int height = field.bottom - field.top - 1;
     int column = std::clamp(x - field.left, 0, width);
     int row = std::clamp(y - field.top, 0, height);
-    SetHueSat(Scale(column, width, HueMax), HlsMax - Scale(row, height, HlsMax));
+    SetHueSat(ScaleRounded(column, width, HueMax), HlsMax - ScaleRounded(row, height, HlsMax));
 }
 
 void TColorSpectrum::Describe(WindowDetails& details)

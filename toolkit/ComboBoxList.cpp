@@ -96,13 +96,9 @@ void TComboBoxList::DblClick(TMouseButton button, unsigned shift, int x, int y)
 
 void TComboBoxList::MouseMove(unsigned shift, int x, int y)
 {
-    if ((shift & ssLeft) && !choosing_ && InRows(x, y)) {
-        // The press that dropped the list is being dragged into it.
+    if ((shift & ssLeft) && InRows(x, y)) {
+        // Also the press that dropped the list, dragged into it: from here on it chooses.
         choosing_ = true;
-        SetItemIndex(ItemAtPos({x, y}));
-        return;
-    }
-    if ((shift & ssLeft) && choosing_ && InRows(x, y)) {
         SetItemIndex(ItemAtPos({x, y}));
         return;
     }

@@ -10,21 +10,13 @@
 #include <cstdlib>
 
 namespace velmora {
-namespace {
-
-win::ColorValue ColorProperty(const PropertyValue& value, std::string_view name)
-{
-    return PropertyAs<int>(value, name);
-}
-
-} // namespace
-
 int MulDiv(int value, int multiplier, int divisor)
 {
     long long product = static_cast<long long>(value) * multiplier;
     long long half = std::llabs(divisor) / 2;
-    long long rounded = (product >= 0) == (divisor > 0) ? product + (divisor > 0 ? half : -half)
-                                                         : product - (divisor > 0 ? half : -half);
+    // Division truncates towards zero: pushing the product away from zero by half the
+    // divisor rounds halves away from zero, whatever the divisor's sign.
+    long long rounded = product >= 0 ? product + half : product - half;
     return static_cast<int>(rounded / divisor);
 }
 
@@ -52,17 +44,13 @@ const PropertyList& TControl::PublishedProperties() const
             Write<TControl, TAlign>("Align", &TControl::SetAlign),
             Write<TControl, std::string_view>("Caption", &TControl::SetCaption),
             Write<TControl, std::string_view>("Text", &TControl::SetText),
-            {"Color", [](TComponent& c, const PropertyValue& v) {
-                 static_cast<TControl&>(c).SetColor(ColorProperty(v, "Color"));
-             }},
+            Write<TControl, win::ColorValue>("Color", &TControl::SetColor),
             Write<TControl, bool>("ParentColor", &TControl::SetParentColor),
             Write<TControl, std::string_view>("Font.Name", &TControl::SetFontName),
             Write<TControl, int>("Font.Height", &TControl::SetFontHeight),
             Write<TControl, int>("Font.Size", &TControl::SetFontSize),
             Write<TControl, bool>("Font.Bold", &TControl::SetFontBold),
-            {"Font.Color", [](TComponent& c, const PropertyValue& v) {
-                 static_cast<TControl&>(c).SetFontColor(ColorProperty(v, "Font.Color"));
-             }},
+            Write<TControl, win::ColorValue>("Font.Color", &TControl::SetFontColor),
             Write<TControl, int>("HelpContext", &TControl::SetHelpContext),
             Write<TControl, std::string_view>("Hint", &TControl::SetHint),
             Write<TControl, bool>("ParentShowHint", &TControl::SetParentShowHint),
@@ -248,37 +236,27 @@ TFont& TControl::OwnFont()
 
 void TControl::SetFontName(std::string_view name)
 {
-    TFont font = Font();
-    font.SetName(name);
-    SetFont(font);
+    ChangeFont([&](TFont& font) { font.SetName(name); });
 }
 
 void TControl::SetFontHeight(int height)
 {
-    TFont font = Font();
-    font.SetHeight(height);
-    SetFont(font);
+    ChangeFont([&](TFont& font) { font.SetHeight(height); });
 }
 
 void TControl::SetFontSize(int points)
 {
-    TFont font = Font();
-    font.SetSize(points);
-    SetFont(font);
+    ChangeFont([&](TFont& font) { font.SetSize(points); });
 }
 
 void TControl::SetFontBold(bool bold)
 {
-    TFont font = Font();
-    font.SetBold(bold);
-    SetFont(font);
+    ChangeFont([&](TFont& font) { font.SetBold(bold); });
 }
 
 void TControl::SetFontColor(win::ColorValue color)
 {
-    TFont font = Font();
-    font.SetColor(color);
-    SetFont(font);
+    ChangeFont([&](TFont& font) { font.SetColor(color); });
 }
 
 void TControl::ParentColorChanged()
@@ -323,9 +301,15 @@ char TControl::Accelerator() const
     return 0;
 }
 
+bool TControl::IsAccelerator(char letter) const
+{
+    char accelerator = Accelerator();
+    return accelerator != 0 && accelerator == std::tolower(static_cast<unsigned char>(letter)) && Showing();
+}
+
 bool TControl::DialogChar(char letter)
 {
-    if (Accelerator() == 0 || Accelerator() != std::tolower(static_cast<unsigned char>(letter)) || !Showing())
+    if (!IsAccelerator(letter))
         return false;
     if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->CanFocus())
         windowed->SetFocus();

@@ -147,6 +147,9 @@ public:
     virtual void ChangeScale(int multiplier, int divisor);
 
 protected:
+    // The letter is this control's accelerator, and the control shows.
+    bool IsAccelerator(char letter) const;
+
     // Notifications of state changes, for controls that show them.
     virtual void BoundsChanged() {}
     virtual void VisibleChanged() {}
@@ -159,6 +162,15 @@ protected:
     void ParentFontChanged();
 
 private:
+    // Sets a copy of the font the control has now, as `change` leaves it.
+    template <typename Change>
+    void ChangeFont(Change change)
+    {
+        TFont font = Font();
+        change(font);
+        SetFont(font);
+    }
+
     TWinControl* parent_ = nullptr;
     win::RECT bounds_{};
     TAlign align_ = TAlign::alNone;

@@ -307,16 +307,12 @@ int TCustomEdit::WidthOf(std::size_t from, std::size_t to)
     if (to <= from)
         return 0;
     TCanvas& canvas = Canvas();
-    if (!(canvas.Font() == Font()))
-        canvas.SetFont(Font());
     return canvas.TextWidth(std::string_view(Text()).substr(from, to - from));
 }
 
 int TCustomEdit::LineHeight()
 {
     TCanvas& canvas = Canvas();
-    if (!(canvas.Font() == Font()))
-        canvas.SetFont(Font());
     canvas.SelectFont();
     win::TEXTMETRIC metrics{};
     win::GetTextMetrics(canvas.Handle(), &metrics);

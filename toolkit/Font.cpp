@@ -136,20 +136,22 @@ void TCanvas::SelectFont() const
     win::SetTextColor(handle_, win::ResolveColor(font_.Color()));
 }
 
-int TCanvas::TextWidth(std::string_view text) const
+win::SIZE TCanvas::TextExtent(std::string_view text) const
 {
     SelectFont();
     win::SIZE size{};
     win::GetTextExtentPoint(handle_, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
+    return size;
+}
+
+int TCanvas::TextWidth(std::string_view text) const
+{
+    return TextExtent(text).cx;
 }
 
 int TCanvas::TextHeight(std::string_view text) const
 {
-    SelectFont();
-    win::SIZE size{};
-    win::GetTextExtentPoint(handle_, text.data(), static_cast<int>(text.size()), &size);
-    return size.cy;
+    return TextExtent(text).cy;
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Geometry.h"
 
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
     int TextHeight(std::string_view text) const;
 
 private:
+    win::SIZE TextExtent(std::string_view text) const;
+
     win::HDC handle_{};
     TFont font_;
 };

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Task.h"
 #include "toolkit/Application.h"
+#include "toolkit/MeasuringCanvas.h"
 
 #include <cctype>
 #include <vector>
@@ -59,17 +60,6 @@ bool SearchAccelerator(TWinControl& container, char letter)
             return true;
     }
     return false;
-}
-
-int TextHeightOf(const TFont& font)
-{
-    win::HDC dc = win::CreateCompatibleDC(win::HDC{});
-    win::HFONT previous = win::SelectObject(dc, font.Handle());
-    win::SIZE size{};
-    win::GetTextExtentPoint(dc, "0", 1, &size);
-    win::SelectObject(dc, previous);
-    win::DeleteDC(dc);
-    return size.cy;
 }
 
 } // namespace
@@ -140,7 +130,7 @@ void TForm::ScaleToFont()
 {
     if (designedTextHeight_ <= 0)
         return;
-    int actual = TextHeightOf(Font());
+    int actual = TMeasuringCanvas(Font()).TextHeight();
     if (actual <= 0 || actual == designedTextHeight_)
         return;
     scale_ = {actual, designedTextHeight_};
@@ -313,8 +303,6 @@ void TForm::DoEnter()
     if (target && target != this)
         target->SetFocus();
 }
-
-void TForm::Describe(WindowDetails&) {}
 
 void TForm::WndProc(TMessage& message)
 {

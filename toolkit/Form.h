@@ -94,7 +94,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    void Describe(WindowDetails& details) override;
     void DoEnter() override;
     // A form class's handlers by name, for layouts: override and answer those it has.
     virtual std::function<void()> Handler(std::string_view name);

@@ -41,13 +41,19 @@ void THintWindow::Paint(TCanvas& canvas)
     win::DrawText(canvas.Handle(), Caption(), &rect, win::DT_LEFT | win::DT_NOPREFIX | win::DT_WORDBREAK);
 }
 
-void THintWindow::SizeToText()
+win::SIZE THintWindow::SizeFor(std::string_view text)
 {
     TCanvas& canvas = Canvas();
     canvas.SelectFont();
     win::RECT rect{0, 0, win::GetSystemMetrics(win::SM_CXSCREEN) / 3, 0};
-    win::DrawText(canvas.Handle(), Caption(), &rect, win::DT_CALCRECT | win::DT_LEFT | win::DT_NOPREFIX | win::DT_WORDBREAK);
-    SetBounds(Left(), Top(), rect.right + 6, rect.bottom + 4);
+    win::DrawText(canvas.Handle(), text, &rect, win::DT_CALCRECT | win::DT_LEFT | win::DT_NOPREFIX | win::DT_WORDBREAK);
+    return {rect.right + 6, rect.bottom + 4};
+}
+
+void THintWindow::SizeToText()
+{
+    win::SIZE size = SizeFor(Caption());
+    SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
 void THintWindow::ActivateHint(win::RECT rect, std::string_view text)

@@ -27,6 +27,9 @@ public:
 
     // The window's canvas, whose font is MS Sans Serif 8 pt in the window-text colour.
     using TWinControl::Canvas;
+    // The window's size for a text: wrapped at a third of the screen's width, with the
+    // margins round it.
+    win::SIZE SizeFor(std::string_view text);
 
     void WndProc(TMessage& message) override;
 

@@ -21,4 +21,12 @@ struct HlsColor {
 HlsColor RgbToHls(win::COLORREF color);
 win::COLORREF HlsToRgb(HlsColor hls);
 
+// A value on a scale of 0 to `from` moved to a scale of 0 to `to`, rounded: how the
+// spectrum and the luminosity bar turn pixels into hue, saturation and luminosity and
+// back. An empty scale (`from` 0 or less, a control too small) gives 0.
+constexpr int ScaleRounded(int value, int from, int to)
+{
+    return from <= 0 ? 0 : (value * to + from / 2) / from;
+}
+
 } // namespace velmora

@@ -6,7 +6,6 @@
 #include "toolkit/RadioMark.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace velmora {
 namespace {
@@ -211,8 +210,7 @@ bool TRadioGroup::KeyDown(win::UINT virtualKey, unsigned)
 
 bool TRadioGroup::DialogChar(char letter)
 {
-    char accelerator = Accelerator();
-    if (accelerator == 0 || accelerator != std::tolower(static_cast<unsigned char>(letter)) || !Showing())
+    if (!IsAccelerator(letter))
         return false;
     if (CanFocus())
         SetFocus();

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "toolkit/Application.h"
+#include "toolkit/ControlPaint.h"
 #include "toolkit/Form.h"
 #include "toolkit/GraphicControl.h"
 #include "toolkit/WindowClasses.h"
@@ -274,9 +275,7 @@ bool TWinControl::EraseBackground(win::HDC dc)
 {
     win::RECT client;
     win::GetClientRect(handle_, &client);
-    win::HBRUSH brush = win::CreateSolidBrush(win::ResolveColor(Color()));
-    win::FillRect(dc, &client, brush);
-    win::DeleteObject(brush);
+    FillColor(dc, client, Color());
     return true;
 }
 
@@ -306,8 +305,10 @@ TCanvas& TWinControl::Canvas()
         if (measuringDc_ == win::HDC{})
             measuringDc_ = win::CreateCompatibleDC(win::HDC{});
         canvas_.SetHandle(measuringDc_);
-        canvas_.SetFont(Font());
     }
+    // The control's font may have changed since the canvas was last bound.
+    if (!(canvas_.Font() == Font()))
+        canvas_.SetFont(Font());
     return canvas_;
 }
 

@@ -9,20 +9,31 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velmora {
 namespace {
 
+// The run's own folder, removed as the run ends (a run stopped by a fault keeps it, with
+// the file that showed the fault).
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
+    struct RunFolder {
+        std::filesystem::path path;
+        ~RunFolder()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const RunFolder folder{[] {
         std::string pattern = "/tmp/velmora-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
         return std::filesystem::path(pattern);
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 std::string_view ValueAsRead(std::string_view value)

@@ -32,7 +32,8 @@ const std::vector<PlatformFace>& PlatformFaces()
 {
     static const std::vector<PlatformFace> faces{
         {"platform/kernel", false,
-         {"AtomicFile.h", "ProfileDocument.h", "ProfileEdit.h", "ProfileStore.h", "RealClock.h", "VirtualClock.h"}},
+         {"AtomicFile.h", "ProfileDocument.h", "ProfileEdit.h", "ProfileStore.h", "RealClock.h", "ReplaceLock.h",
+          "ResolutionCache.h", "VirtualClock.h"}},
         {"platform/gdi", true, {"Gdi.h", "GdiTypes.h", "Geometry.h", "Color.h", "FontNotFoundError.h", "Png.h"}},
         {"platform/user", true,
          {"WinUser.h", "Messages.h", "VirtualKeys.h", "WindowStyles.h", "WindowDetails.h", "SessionEnding.h"}},

@@ -52,7 +52,6 @@ protected:
         SetFocus();
         Click();
     }
-    void SetLeftRecorded(int left) { SetLeft(left); }
 };
 
 class TMark : public TGraphicControl {
@@ -138,6 +137,8 @@ TEST(MulDivTest, RoundsHalvesAwayFromZero)
     EXPECT_EQ(MulDiv(8, 15, 16), 8);     // 7.5
     EXPECT_EQ(MulDiv(329, 15, 16), 308); // 308.4
     EXPECT_EQ(MulDiv(-24, 15, 16), -23);
+    EXPECT_EQ(MulDiv(24, 15, -16), -23);
+    EXPECT_EQ(MulDiv(-24, 15, -16), 23);
 }
 
 TEST_F(FormTest, ModalRunDisablesExactlyTheEnabledWindowsAndReenablesThem)
@@ -224,15 +225,12 @@ TEST_F(FormTest, TabCyclesThroughTheStopsInTabOrderSkippingHiddenAndDisabled)
 
 TEST_F(FormTest, AnErrorInOnCreateIsShownAndCreationGoesOn)
 {
-    bool reachedEnd = false;
     auto* form = new TestForm(Application);
     form->handlers["FormCreate"] = [] { throw std::runtime_error("Unable to write to C:\\WINDOWS\\tarnwick.ini"); };
     ComponentLayout layout = Dialog({});
     layout.properties.push_back({"OnCreate", Handler{"FormCreate"}});
     form->ReadLayout(layout);
-    form->Create();
-    reachedEnd = true;
-    EXPECT_TRUE(reachedEnd);
+    EXPECT_NO_THROW(form->Create());
     EXPECT_EQ(Display().Beeps(), (std::vector<win::UINT>{win::MB_ICONHAND}));
 }
 

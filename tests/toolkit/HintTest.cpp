@@ -179,5 +179,14 @@ TEST_F(HintTest, SwitchingShowHintMakesAWindowOfTheCurrentClass)
     EXPECT_EQ(Application->HintWindow()->Owner(), Application);
 }
 
+TEST_F(HintTest, TheCanvasMeasuresInTheFontTheWindowHasNow)
+{
+    THintWindow* window = Application->HintWindow();
+    ASSERT_NE(window, nullptr);
+    const int before = window->Canvas().TextWidth("Hint text");
+    window->SetFont(TFont("MS Sans Serif", -16));
+    EXPECT_GT(window->Canvas().TextWidth("Hint text"), before);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -9,6 +9,8 @@
 
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/user/SessionEnding.h"
+#include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -523,6 +525,17 @@ TEST_F(OpenFileNameTest, ABadRecordIsRefusedWithoutADialog)
     EXPECT_FALSE(RunDialog());
     EXPECT_EQ(win::CommDlgExtendedError(), win::CDERR_INITIALIZATION);
     EXPECT_EQ(Display().IdleCount(), 0) << "no loop ran";
+}
+
+// The dialog answers its own failures with FALSE, but the end of the session is no
+// failure of the dialog: it must reach the session untouched.
+TEST_F(OpenFileNameTest, AnEndingSessionPassesThroughTheDialog)
+{
+    WhileUp([] {
+        Part<TButton>("OKButton").OnClick = [] { throw SessionEnding(SessionEnding::Kind::Exit); };
+    });
+    Press(win::VK_RETURN);
+    EXPECT_THROW(RunDialog(), SessionEnding);
 }
 
 TEST_F(OpenFileNameTest, TheOpenDialogComponentStartsEachRunWithItsFilterIndex)

@@ -123,7 +123,8 @@ TEST_P(PageScreenshot, ShowsThePageInFront)
     std::filesystem::path output = std::filesystem::path(VELMORA_BINARY_DIR) / "test-output";
     std::filesystem::create_directories(output);
     Run(std::string(GetParam().clicks) + "DUMP\nscreenshot " + (output / GetParam().file).string() + "\n");
-    for (const Json& page : Named(Dumped(0), "TabbedNotebook1")["children"])
+    const Json dump = Dumped(0);
+    for (const Json& page : Named(dump, "TabbedNotebook1")["children"])
         EXPECT_EQ(page["visible"], page["text"] == GetParam().caption) << page["text"];
     EXPECT_TRUE(std::filesystem::exists(output / GetParam().file));
 }
