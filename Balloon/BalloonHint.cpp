@@ -28,15 +28,13 @@ const ComponentClass& TBalloonHint::Class() const
 
 const PropertyList& TBalloonHint::PublishedProperties() const
 {
-    static const PropertyList list =
-        InheritProperties(TComponent::PublishedProperties(),
-                          {
-                              Write<TBalloonHint, bool>("Active", &TBalloonHint::SetActive),
-                              Write<TBalloonHint, std::int16_t>("MaxWidth", &TBalloonHint::SetMaxWidth),
-                              Write<TBalloonHint, TBalloonPosition>("Position", &TBalloonHint::SetPosition),
-                              Write<TBalloonHint, TShadowDepth>("ShadowDepth", &TBalloonHint::SetShadowDepth),
-                              Write<TBalloonHint, TBalloonShape>("Shape", &TBalloonHint::SetShape),
-                          });
+    static const PropertyList list = TComponent::PublishedProperties().With({
+        Write<TBalloonHint, bool>("Active", &TBalloonHint::SetActive),
+        Write<TBalloonHint, std::int16_t>("MaxWidth", &TBalloonHint::SetMaxWidth),
+        Write<TBalloonHint, TBalloonPosition>("Position", &TBalloonHint::SetPosition),
+        Write<TBalloonHint, TShadowDepth>("ShadowDepth", &TBalloonHint::SetShadowDepth),
+        Write<TBalloonHint, TBalloonShape>("Shape", &TBalloonHint::SetShape),
+    });
     return list;
 }
 

@@ -62,7 +62,8 @@ void TBalloonHintWindow::WndProc(TMessage& message)
         if (message.WParam == 0)
             RemoveBalloonHook();
         return;
-    default: THintWindow::WndProc(message);
+    default:
+        THintWindow::WndProc(message);
     }
 }
 

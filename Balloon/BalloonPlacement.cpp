@@ -17,10 +17,14 @@ constexpr int MinimumWidth = 61;
 win::POINT PlacementOffset(win::POINT pointer, int width, int height, TBalloonPosition shown)
 {
     switch (shown) {
-    case bpAboveLeft: return {pointer.x - width, pointer.y - height};
-    case bpAboveRight: return {pointer.x, pointer.y - height};
-    case bpBelowLeft: return {pointer.x - width, pointer.y};
-    case bpBelowRight: return {pointer.x + 1, pointer.y + 1};
+    case bpAboveLeft:
+        return {pointer.x - width, pointer.y - height};
+    case bpAboveRight:
+        return {pointer.x, pointer.y - height};
+    case bpBelowLeft:
+        return {pointer.x - width, pointer.y};
+    case bpBelowRight:
+        return {pointer.x + 1, pointer.y + 1};
     }
     return {0, 0};
 }

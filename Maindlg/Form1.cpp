@@ -66,7 +66,7 @@ const ComponentClass& TForm1::Class() const
 
 std::function<void()> TForm1::Handler(std::string_view name)
 {
-    return FindHandler<TForm1>(*this, name, {
+    static const THandlerTable<TForm1> handlers{
         {"FormCreate", &TForm1::FormCreate},
         {"FormClose", &TForm1::FormClose},
         {"OKButtonClick", &TForm1::OKButtonClick},
@@ -77,7 +77,8 @@ std::function<void()> TForm1::Handler(std::string_view name)
         {"Hints3Click", &TForm1::Hints3Click},
         {"Hints4Click", &TForm1::Hints4Click},
         {"FindShellClick", &TForm1::FindShellClick},
-    });
+    };
+    return FindHandler<TForm1>(*this, name, handlers);
 }
 
 void TForm1::FormCreate()
@@ -191,10 +192,22 @@ void TForm1::HintsClick(int rowNumber)
     OwnIni->WriteFlag(hintRow.section, hintRow.key, Component<TCheckBox>(hintRow.control).Checked());
 }
 
-void TForm1::Hints1Click() { HintsClick(FirstHintRow); }
-void TForm1::Hints2Click() { HintsClick(FirstHintRow + 1); }
-void TForm1::Hints3Click() { HintsClick(FirstHintRow + 2); }
-void TForm1::Hints4Click() { HintsClick(FirstHintRow + 3); }
+void TForm1::Hints1Click()
+{
+    HintsClick(FirstHintRow);
+}
+void TForm1::Hints2Click()
+{
+    HintsClick(FirstHintRow + 1);
+}
+void TForm1::Hints3Click()
+{
+    HintsClick(FirstHintRow + 2);
+}
+void TForm1::Hints4Click()
+{
+    HintsClick(FirstHintRow + 3);
+}
 
 void TForm1::FindShellClick()
 {

@@ -24,8 +24,9 @@ ComponentLayout Label(std::string_view name, int left, int top, int width, int h
 ComponentLayout CheckBox(std::string_view name, int left, int top, int width, std::string_view caption, int tabOrder,
                          int helpContext, bool checked, std::string_view hint = {}, Props more = {})
 {
-    Props props = At(left, top, width, 17,
-                     {{"Caption", caption}, {"TabOrder", tabOrder}, {"HelpContext", helpContext}, {"Checked", checked}});
+    Props props =
+        At(left, top, width, 17,
+           {{"Caption", caption}, {"TabOrder", tabOrder}, {"HelpContext", helpContext}, {"Checked", checked}});
     if (!hint.empty())
         props.push_back({"Hint", hint});
     props.insert(props.end(), more.begin(), more.end());
@@ -44,6 +45,8 @@ ComponentLayout ColourButton(std::string_view name, int top, int width, std::str
             At(8, top, width, 17, {{"Caption", caption}, {"TabOrder", tabOrder}, {"Hint", hint}})};
 }
 
+// Laid out by hand to follow the form's tree; clang-format would give every property a line.
+// clang-format off
 ComponentLayout WindowsPage()
 {
     return {"TTabPage", "", {{"Caption", "Windows"sv}}, {
@@ -172,6 +175,7 @@ ComponentLayout BuildForm1Layout()
                     {"ShadowDepth", 8}, {"Shape", bsRoundRect}}},
             }};
 }
+// clang-format on
 
 } // namespace
 

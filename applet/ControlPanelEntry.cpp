@@ -26,14 +26,19 @@ win::HICON AppletIcon()
 extern "C" win::LONG CPLAPPLET(win::HWND, win::UINT uMsg, win::LPARAM, win::LPARAM lParam2)
 {
     switch (uMsg) {
-    case win::CPL_INIT: return velmora::LibraryStarted() ? 1 : 0;
-    case win::CPL_GETCOUNT: return 1;
+    case win::CPL_INIT:
+        return velmora::LibraryStarted() ? 1 : 0;
+    case win::CPL_GETCOUNT:
+        return 1;
     case win::CPL_NEWINQUIRE:
         if (lParam2 != 0)
             velmora::DescribeApplet(reinterpret_cast<std::uint8_t*>(lParam2), AppletIcon());
         return 0;
-    case win::CPL_DBLCLK: velmora::RunVelmoraDialog(); return 0;
-    default: return 0;
+    case win::CPL_DBLCLK:
+        velmora::RunVelmoraDialog();
+        return 0;
+    default:
+        return 0;
     }
 }
 

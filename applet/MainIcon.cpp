@@ -20,6 +20,8 @@ struct PaletteLetter {
     std::uint32_t pixel; // 0x00RRGGBB
 };
 
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr std::array<PaletteLetter, 16> Palette{{
     {'K', 0x000000}, {'M', 0x800000}, {'D', 0x008000}, {'O', 0x808000},
     {'N', 0x000080}, {'P', 0x800080}, {'T', 0x008080}, {'S', 0xC0C0C0},
@@ -61,17 +63,20 @@ constexpr std::array<std::string_view, MainIconSide> Picture{
     "KSSSSSSSSSSSSSSSSSSSSSSSSK......",
     "KKKKKKKKKKKKKKKKKKKKKKKKKK......",
 };
+// clang-format on
 
 constexpr bool IsPaletteLetter(char letter)
 {
-    return std::any_of(Palette.begin(), Palette.end(), [letter](const PaletteLetter& entry) { return entry.letter == letter; });
+    return std::any_of(Palette.begin(), Palette.end(),
+                       [letter](const PaletteLetter& entry) { return entry.letter == letter; });
 }
 
 constexpr bool PictureIsWellFormed()
 {
     return std::all_of(Picture.begin(), Picture.end(), [](std::string_view row) {
-        return row.size() == MainIconSide &&
-               std::all_of(row.begin(), row.end(), [](char letter) { return letter == Transparent || IsPaletteLetter(letter); });
+        return row.size() == MainIconSide && std::all_of(row.begin(), row.end(), [](char letter) {
+                   return letter == Transparent || IsPaletteLetter(letter);
+               });
     });
 }
 
@@ -79,7 +84,8 @@ static_assert(PictureIsWellFormed(), "every row of the icon is 32 letters of the
 
 std::uint32_t PixelOf(char letter)
 {
-    auto found = std::find_if(Palette.begin(), Palette.end(), [letter](const PaletteLetter& entry) { return entry.letter == letter; });
+    auto found = std::find_if(Palette.begin(), Palette.end(),
+                              [letter](const PaletteLetter& entry) { return entry.letter == letter; });
     return found == Palette.end() ? 0 : found->pixel;
 }
 

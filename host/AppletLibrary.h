@@ -15,10 +15,10 @@ namespace velmora {
 
 // One applet as its NEWCPLINFO record describes it.
 struct AppletInfo {
-    int number = 0;                      // lParam1 of the messages about this applet
+    int number = 0; // lParam1 of the messages about this applet
     win::DWORD flags = 0;
     win::DWORD helpContext = 0;
-    win::LONG data = 0;                  // lData, handed back as lParam2
+    win::LONG data = 0; // lData, handed back as lParam2
     win::HICON icon{};
     std::string name;
     std::string info;

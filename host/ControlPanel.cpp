@@ -144,7 +144,9 @@ win::LRESULT ControlPanel::WindowProc(win::HWND window, win::UINT message, win::
 win::LRESULT ControlPanel::Handle(win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
     switch (message) {
-    case win::WM_PAINT: Paint(); return 0;
+    case win::WM_PAINT:
+        Paint();
+        return 0;
     case win::WM_LBUTTONDOWN:
         if (std::optional<std::size_t> place = PlaceAt(lParam))
             Select(*place);
@@ -162,9 +164,14 @@ win::LRESULT ControlPanel::Handle(win::UINT message, win::WPARAM wParam, win::LP
             Select(ControlPanelLayout(client.right, client.bottom).Move(selected_, wParam, entries_.size()));
         }
         return 0;
-    case OpenMessage: Open(wParam); return 0;
-    case win::WM_DESTROY: win::PostQuitMessage(0); return 0;
-    default: return win::DefWindowProc(window_, message, wParam, lParam);
+    case OpenMessage:
+        Open(wParam);
+        return 0;
+    case win::WM_DESTROY:
+        win::PostQuitMessage(0);
+        return 0;
+    default:
+        return win::DefWindowProc(window_, message, wParam, lParam);
     }
 }
 

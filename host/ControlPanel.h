@@ -57,8 +57,7 @@ private:
         std::size_t index;
     };
 
-    static win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                            win::LPARAM lParam);
+    static win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
     win::LRESULT Handle(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
     void LoadLibraries(const std::vector<std::filesystem::path>& libraries);
     void Paint();

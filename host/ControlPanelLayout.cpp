@@ -9,10 +9,10 @@
 namespace velmora {
 
 ControlPanelLayout::ControlPanelLayout(int clientWidth, int clientHeight)
-    : clientWidth_(clientWidth), clientHeight_(clientHeight),
+    : clientWidth_(clientWidth),
+      clientHeight_(clientHeight),
       columns_(std::max(1, (clientWidth - 2 * Margin) / CellWidth))
-{
-}
+{}
 
 win::SIZE ControlPanelLayout::ClientSizeFor(std::size_t count)
 {
@@ -67,13 +67,20 @@ std::size_t ControlPanelLayout::Move(std::size_t from, win::UINT virtualKey, std
         return 0;
     auto columns = static_cast<std::size_t>(columns_);
     switch (virtualKey) {
-    case win::VK_LEFT: return from == 0 ? 0 : from - 1;
-    case win::VK_RIGHT: return std::min(from + 1, count - 1);
-    case win::VK_UP: return from >= columns ? from - columns : from;
-    case win::VK_DOWN: return from + columns < count ? from + columns : from;
-    case win::VK_HOME: return 0;
-    case win::VK_END: return count - 1;
-    default: return from;
+    case win::VK_LEFT:
+        return from == 0 ? 0 : from - 1;
+    case win::VK_RIGHT:
+        return std::min(from + 1, count - 1);
+    case win::VK_UP:
+        return from >= columns ? from - columns : from;
+    case win::VK_DOWN:
+        return from + columns < count ? from + columns : from;
+    case win::VK_HOME:
+        return 0;
+    case win::VK_END:
+        return count - 1;
+    default:
+        return from;
     }
 }
 

@@ -17,8 +17,8 @@ public:
     static constexpr int CellWidth = 76;
     static constexpr int CellHeight = 68;
     static constexpr int IconSize = 32;
-    static constexpr int IconTop = 4;        // from the cell's top
-    static constexpr int LabelTop = 40;      // from the cell's top
+    static constexpr int IconTop = 4;   // from the cell's top
+    static constexpr int LabelTop = 40; // from the cell's top
     static constexpr int StatusHeight = 20;
     static constexpr int MaximumColumns = 5;
 

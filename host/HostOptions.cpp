@@ -75,9 +75,9 @@ void ParseScreen(const std::string& text, HostOptions& options)
         throw OptionError("--screen " + text + ": expected WIDTHxHEIGHT, as in 640x480");
     if (*width < MinimumScreenWidth || *height < MinimumScreenHeight || *width > MaximumScreenSide ||
         *height > MaximumScreenSide)
-        throw OptionError("--screen " + text + ": the screen must be from " + std::to_string(MinimumScreenWidth) +
-                          "x" + std::to_string(MinimumScreenHeight) + " to " + std::to_string(MaximumScreenSide) +
-                          "x" + std::to_string(MaximumScreenSide));
+        throw OptionError("--screen " + text + ": the screen must be from " + std::to_string(MinimumScreenWidth) + "x" +
+                          std::to_string(MinimumScreenHeight) + " to " + std::to_string(MaximumScreenSide) + "x" +
+                          std::to_string(MaximumScreenSide));
     options.screenWidth = *width;
     options.screenHeight = *height;
 }
@@ -152,8 +152,9 @@ HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
 
 void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
 {
-    app.add_option("--drive", raw.drives, "Map a DOS drive letter to a host folder (repeatable); "
-                                          "without C=, drive C is Velmora's own")
+    app.add_option("--drive", raw.drives,
+                   "Map a DOS drive letter to a host folder (repeatable); "
+                   "without C=, drive C is Velmora's own")
         ->type_name("L=DIR");
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");
@@ -161,12 +162,14 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
     app.add_option("--scale", raw.scale, "Show each screen pixel as NxN (default: the largest that fits)")
         ->type_name("N");
     app.add_flag("--headless", options.headless, "Run without a window");
-    app.add_option("--script", raw.script, "Drive the session from a script file, or - for standard input; "
-                                           "runs headless")
+    app.add_option("--script", raw.script,
+                   "Drive the session from a script file, or - for standard input; "
+                   "runs headless")
         ->type_name("FILE|-");
     app.add_option("--open", options.open, "Open this applet at start (default: the first)")->type_name("NAME");
-    app.add_option("--applet", raw.applets, "Load this Control Panel applet library (repeatable; "
-                                            "default: libtarnwick.so)")
+    app.add_option("--applet", raw.applets,
+                   "Load this Control Panel applet library (repeatable; "
+                   "default: libtarnwick.so)")
         ->type_name("PATH");
     app.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
     app.footer("Also: velmora profile get|set ...   the profile service from the shell");
@@ -176,7 +179,8 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
 
 bool HostOptions::HasDrive(char letter) const
 {
-    return std::any_of(drives.begin(), drives.end(), [letter](const DriveOption& drive) { return drive.letter == letter; });
+    return std::any_of(drives.begin(), drives.end(),
+                       [letter](const DriveOption& drive) { return drive.letter == letter; });
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)

@@ -10,22 +10,22 @@
 namespace velmora {
 
 struct DriveOption {
-    char letter = 'C';                   // upper case
-    std::filesystem::path folder;        // an existing folder, "~/" expanded
+    char letter = 'C';            // upper case
+    std::filesystem::path folder; // an existing folder, "~/" expanded
 
     friend bool operator==(const DriveOption&, const DriveOption&) = default;
 };
 
 struct HostOptions {
-    std::vector<DriveOption> drives;     // as given; without C, the session uses its own drive C
+    std::vector<DriveOption> drives; // as given; without C, the session uses its own drive C
     std::string windowsDirectory = "C:\\WINDOWS";
     int screenWidth = 640;
     int screenHeight = 480;
-    int scale = 0;                       // 0: the largest whole factor that fits the desktop
-    bool headless = false;               // also set by --script
-    std::string script;                  // empty: none; "-": standard input
-    std::string open;                    // the applet opened at start; empty: the first
-    std::vector<std::filesystem::path> applets;  // empty: the project's own applet library
+    int scale = 0;                              // 0: the largest whole factor that fits the desktop
+    bool headless = false;                      // also set by --script
+    std::string script;                         // empty: none; "-": standard input
+    std::string open;                           // the applet opened at start; empty: the first
+    std::vector<std::filesystem::path> applets; // empty: the project's own applet library
 
     bool HasDrive(char letter) const;
 

@@ -16,14 +16,14 @@ struct SessionSettings {
     int screenWidth = 640;
     int screenHeight = 480;
     std::vector<std::filesystem::path> applets;
-    std::string open;                  // the applet opened at start; empty: the first
+    std::string open; // the applet opened at start; empty: the first
 };
 
 enum class SessionEnd { Closed, Restart };
 
 struct SessionOutcome {
     SessionEnd end = SessionEnd::Closed;
-    int problems = 0;                  // libraries skipped and an --open that matched nothing
+    int problems = 0; // libraries skipped and an --open that matched nothing
 };
 
 // Problems are told on err as they are met, one line each.

@@ -12,8 +12,7 @@ public:
     // text: the part that is no number, quoted in the message as it was.
     explicit EConvertError(std::string_view text)
         : std::runtime_error("'" + std::string(text) + "' is not a valid integer value")
-    {
-    }
+    {}
 };
 
 } // namespace velmora

@@ -18,10 +18,14 @@ bool FlagIsOn(std::string_view text)
 std::string_view FlagText(FlagSpelling spelling, bool on)
 {
     switch (spelling) {
-    case FlagSpelling::TrueFalse: return on ? "TRUE" : "FALSE";
-    case FlagSpelling::YesNo: return on ? "YES" : "NO";
-    case FlagSpelling::OnOff: return on ? "On" : "Off";
-    case FlagSpelling::OneZero: return on ? "1" : "0";
+    case FlagSpelling::TrueFalse:
+        return on ? "TRUE" : "FALSE";
+    case FlagSpelling::YesNo:
+        return on ? "YES" : "NO";
+    case FlagSpelling::OnOff:
+        return on ? "On" : "Off";
+    case FlagSpelling::OneZero:
+        return on ? "1" : "0";
     }
     return on ? "1" : "0";
 }

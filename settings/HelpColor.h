@@ -24,7 +24,6 @@ std::string FormatHelpColor(win::ColorValue color);
 win::ColorValue ReadHelpColor(const ProfileFile& profile, std::string_view section, std::string_view key);
 
 // Throws ProfileWriteError when the write fails.
-void WriteHelpColor(const ProfileFile& profile, std::string_view section, std::string_view key,
-                    win::ColorValue color);
+void WriteHelpColor(const ProfileFile& profile, std::string_view section, std::string_view key, win::ColorValue color);
 
 } // namespace velmora

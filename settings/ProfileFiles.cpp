@@ -56,11 +56,16 @@ const std::optional<ProfileFile>& ProfileHandle(SettingFile file)
 {
     static const std::optional<ProfileFile> none;
     switch (file) {
-    case SettingFile::WinIni: return WinIni;
-    case SettingFile::SystemIni: return SystemIni;
-    case SettingFile::ProgmanIni: return ProgmanIni;
-    case SettingFile::OwnIni: return OwnIni;
-    case SettingFile::SystemParameters: return none;
+    case SettingFile::WinIni:
+        return WinIni;
+    case SettingFile::SystemIni:
+        return SystemIni;
+    case SettingFile::ProgmanIni:
+        return ProgmanIni;
+    case SettingFile::OwnIni:
+        return OwnIni;
+    case SettingFile::SystemParameters:
+        return none;
     }
     return none;
 }

@@ -12,6 +12,8 @@ using enum DialogPage;
 using enum FlagSpelling;
 using SettingWriter::HintSwitch;
 
+// A table laid out by hand, two lines to a setting; clang-format would give every field a line.
+// clang-format off
 constexpr std::array<CatalogueRow, CatalogueSize> Rows = {{
     {.number = 1, .file = WinIni, .section = "windows", .key = "load", .control = "Edit1", .page = Windows,
      .kind = Text, .defaultText = TextDefault},
@@ -72,6 +74,7 @@ constexpr std::array<CatalogueRow, CatalogueSize> Rows = {{
     {.number = 29, .file = SystemParameters, .control = "CB_IconWrap", .page = Windows, .kind = SystemFlag,
      .queryAction = win::SPI_GETICONTITLEWRAP, .setAction = win::SPI_SETICONTITLEWRAP},
 }};
+// clang-format on
 
 } // namespace
 

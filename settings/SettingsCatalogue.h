@@ -33,17 +33,17 @@ enum class DialogPage { Windows, System, ProgramManager, HelpTextSettings };
 struct CatalogueRow {
     int number = 0; // 1-29, the order of loading and applying
     SettingFile file = SettingFile::WinIni;
-    std::string_view section{};  // as written to the file; empty for the system flag
+    std::string_view section{}; // as written to the file; empty for the system flag
     std::string_view key{};
-    std::string_view control{};  // the dialog's control name
+    std::string_view control{}; // the dialog's control name
     DialogPage page = DialogPage::Windows;
     SettingKind kind = SettingKind::Text;
-    std::string_view defaultText{};             // text, flag and colour rows
-    std::int32_t defaultNumber = 0;             // number and choice rows
-    std::optional<FlagSpelling> spelling{};     // flag rows
+    std::string_view defaultText{};         // text, flag and colour rows
+    std::int32_t defaultNumber = 0;         // number and choice rows
+    std::optional<FlagSpelling> spelling{}; // flag rows
     SettingWriter writtenBy = SettingWriter::OkButton;
-    std::span<const std::string_view> items{};  // choice rows: the item texts by index
-    unsigned queryAction = 0;                   // system flag: the query and the set actions
+    std::span<const std::string_view> items{}; // choice rows: the item texts by index
+    unsigned queryAction = 0;                  // system flag: the query and the set actions
     unsigned setAction = 0;
 };
 

@@ -107,8 +107,7 @@ void TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
-    while (ProcessMessage()) {
-    }
+    while (ProcessMessage()) {}
 }
 
 void RunHandler(const std::function<void()>& handler)

@@ -20,9 +20,12 @@ struct KindDefaults {
 KindDefaults DefaultsOf(TBitBtnKind kind)
 {
     switch (kind) {
-    case bkOK: return {"OK", true, false, mrOk, TButtonGlyph::Tick};
-    case bkCancel: return {"Cancel", false, true, mrCancel, TButtonGlyph::Cross};
-    default: return {"", false, false, mrNone, TButtonGlyph::None};
+    case bkOK:
+        return {"OK", true, false, mrOk, TButtonGlyph::Tick};
+    case bkCancel:
+        return {"Cancel", false, true, mrCancel, TButtonGlyph::Cross};
+    default:
+        return {"", false, false, mrNone, TButtonGlyph::None};
     }
 }
 
@@ -41,7 +44,7 @@ const ComponentClass& TBitBtn::Class() const
 
 const PropertyList& TBitBtn::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TButton::PublishedProperties(), {
+    static const PropertyList list = TButton::PublishedProperties().With({
         Write<TBitBtn, TBitBtnKind>("Kind", &TBitBtn::SetKind),
     });
     return list;

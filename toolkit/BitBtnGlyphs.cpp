@@ -18,6 +18,8 @@ namespace {
 using GlyphRows = std::array<std::string_view, ButtonGlyphSize>;
 
 // '.' lets the face show; the letters are the colours of the legend below.
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr GlyphRows TickRows{
     "..................",
     "..................",
@@ -59,6 +61,7 @@ constexpr GlyphRows CrossRows{
     "..................",
     "..................",
 };
+// clang-format on
 
 constexpr bool RowsAreSquare(const GlyphRows& rows)
 {
@@ -74,11 +77,16 @@ constexpr win::COLORREF Transparent = 0xFFFFFFFF;
 constexpr win::COLORREF LegendColor(char pixel)
 {
     switch (pixel) {
-    case 'G': return win::RGB(0, 255, 0);
-    case 'g': return win::RGB(0, 128, 0);
-    case 'R': return win::RGB(255, 0, 0);
-    case 'r': return win::RGB(128, 0, 0);
-    default: return Transparent;
+    case 'G':
+        return win::RGB(0, 255, 0);
+    case 'g':
+        return win::RGB(0, 128, 0);
+    case 'R':
+        return win::RGB(255, 0, 0);
+    case 'r':
+        return win::RGB(128, 0, 0);
+    default:
+        return Transparent;
     }
 }
 

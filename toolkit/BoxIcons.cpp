@@ -19,6 +19,8 @@ struct Ink {
     win::COLORREF color;
 };
 
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr std::array Inks{
     Ink{'K', win::RGB(0, 0, 0)},     Ink{'W', win::RGB(255, 255, 255)}, Ink{'R', win::RGB(255, 0, 0)},
     Ink{'Y', win::RGB(255, 255, 0)}, Ink{'B', win::RGB(0, 0, 255)},     Ink{'N', win::RGB(0, 0, 128)},
@@ -163,6 +165,7 @@ constexpr Picture InformationPicture{{
     "..........KKKKWWWWKKKK..........",
     "..............KKKK..............",
 }};
+// clang-format on
 
 struct IconEntry {
     TBoxIcon icon;

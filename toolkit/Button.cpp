@@ -28,7 +28,7 @@ const ComponentClass& TButton::Class() const
 
 const PropertyList& TButton::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TButtonControl::PublishedProperties(), {
+    static const PropertyList list = TButtonControl::PublishedProperties().With({
         Write<TButton, bool>("Cancel", &TButton::SetCancel),
         Write<TButton, bool>("Default", &TButton::SetDefault),
         Write<TButton, int>("ModalResult", &TButton::SetModalResult),

@@ -11,6 +11,8 @@ namespace velmora {
 namespace {
 
 // The tick inside the square's 9 x 9 inside, one pixel from its edges.
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr std::array<std::string_view, 7> TickRows{
     "......#",
     ".....##",
@@ -20,6 +22,7 @@ constexpr std::array<std::string_view, 7> TickRows{
     ".###...",
     "..#....",
 };
+// clang-format on
 
 void DrawTick(win::HDC dc, int x, int y, win::COLORREF color)
 {
@@ -44,7 +47,7 @@ const ComponentClass& TCheckBox::Class() const
 
 const PropertyList& TCheckBox::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TButtonControl::PublishedProperties(), {
+    static const PropertyList list = TButtonControl::PublishedProperties().With({
         Write<TCheckBox, bool>("Checked", &TCheckBox::SetChecked),
     });
     return list;
@@ -68,7 +71,8 @@ void TCheckBox::Paint(TCanvas& canvas)
     bool enabled = Enabled();
     FillColor(dc, box, win::SystemColorValue(Pressed() || !enabled ? win::COLOR_BTNFACE : win::COLOR_WINDOW));
     if (checked_)
-        DrawTick(dc, box.left + 1, box.top + 1, win::GetSysColor(enabled ? win::COLOR_WINDOWTEXT : win::COLOR_BTNSHADOW));
+        DrawTick(dc, box.left + 1, box.top + 1,
+                 win::GetSysColor(enabled ? win::COLOR_WINDOWTEXT : win::COLOR_BTNSHADOW));
 
     DrawSideCaption(dc, BoxSize);
 }

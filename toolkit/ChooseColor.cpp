@@ -25,7 +25,7 @@ BOOL ChooseColor(CHOOSECOLOR* choose)
     try {
         dialog.HandleNeeded();
     } catch (const std::runtime_error&) {
-        return FALSE;  // no window system to show it on
+        return FALSE; // no window system to show it on
     }
     if (!dialog.Execute())
         return FALSE;

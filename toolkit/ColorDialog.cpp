@@ -24,7 +24,7 @@ const ComponentClass& TColorDialog::Class() const
 
 const PropertyList& TColorDialog::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TComponent::PublishedProperties(), {
+    static const PropertyList list = TComponent::PublishedProperties().With({
         Write<TColorDialog, int>("Color", &TColorDialog::SetColor),
     });
     return list;

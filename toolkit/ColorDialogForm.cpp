@@ -59,18 +59,24 @@ std::optional<int> NumberIn(const std::string& text)
 int HlsPart(const HlsColor& hls, TColorField field)
 {
     switch (field) {
-    case TColorField::cfHue: return hls.hue;
-    case TColorField::cfSat: return hls.sat;
-    default: return hls.lum;
+    case TColorField::cfHue:
+        return hls.hue;
+    case TColorField::cfSat:
+        return hls.sat;
+    default:
+        return hls.lum;
     }
 }
 
 int RgbPart(win::COLORREF color, TColorField field)
 {
     switch (field) {
-    case TColorField::cfRed: return win::GetRValue(color);
-    case TColorField::cfGreen: return win::GetGValue(color);
-    default: return win::GetBValue(color);
+    case TColorField::cfRed:
+        return win::GetRValue(color);
+    case TColorField::cfGreen:
+        return win::GetGValue(color);
+    default:
+        return win::GetBValue(color);
     }
 }
 
@@ -343,12 +349,24 @@ void TColorDialogForm::FieldChanged(TColorField field)
     }
     auto byte = static_cast<win::BYTE>(std::min(value, 255));
     switch (field) {
-    case TColorField::cfHue: hls_.hue = value; break;
-    case TColorField::cfSat: hls_.sat = value; break;
-    case TColorField::cfLum: hls_.lum = value; break;
-    case TColorField::cfRed: color_ = win::RGB(byte, win::GetGValue(color_), win::GetBValue(color_)); break;
-    case TColorField::cfGreen: color_ = win::RGB(win::GetRValue(color_), byte, win::GetBValue(color_)); break;
-    case TColorField::cfBlue: color_ = win::RGB(win::GetRValue(color_), win::GetGValue(color_), byte); break;
+    case TColorField::cfHue:
+        hls_.hue = value;
+        break;
+    case TColorField::cfSat:
+        hls_.sat = value;
+        break;
+    case TColorField::cfLum:
+        hls_.lum = value;
+        break;
+    case TColorField::cfRed:
+        color_ = win::RGB(byte, win::GetGValue(color_), win::GetBValue(color_));
+        break;
+    case TColorField::cfGreen:
+        color_ = win::RGB(win::GetRValue(color_), byte, win::GetBValue(color_));
+        break;
+    case TColorField::cfBlue:
+        color_ = win::RGB(win::GetRValue(color_), win::GetGValue(color_), byte);
+        break;
     }
     if (IsHlsField(field))
         color_ = HlsToRgb(hls_);

@@ -5,8 +5,8 @@
 // A cell is marked chosen while its colour is the current one.
 #pragma once
 
-#include "toolkit/HlsColor.h"
 #include "toolkit/Form.h"
+#include "toolkit/HlsColor.h"
 
 #include <array>
 #include <optional>

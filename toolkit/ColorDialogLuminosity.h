@@ -4,8 +4,8 @@
 // control moves the arrow; each move runs OnChange.
 #pragma once
 
-#include "toolkit/HlsColor.h"
 #include "toolkit/DragTrackingControl.h"
+#include "toolkit/HlsColor.h"
 
 namespace velmora {
 

@@ -14,8 +14,8 @@ namespace {
 // CreateBitmap's 32-bit pixels are 0x00RRGGBB.
 std::uint32_t PixelOf(win::COLORREF color)
 {
-    return static_cast<std::uint32_t>(win::GetRValue(color)) << 16 | static_cast<std::uint32_t>(win::GetGValue(color)) << 8 |
-           win::GetBValue(color);
+    return static_cast<std::uint32_t>(win::GetRValue(color)) << 16 |
+           static_cast<std::uint32_t>(win::GetGValue(color)) << 8 | win::GetBValue(color);
 }
 
 } // namespace
@@ -102,8 +102,10 @@ void TColorSpectrum::Paint(TCanvas& canvas)
     win::IntersectClipRect(dc, field.left, field.top, field.right, field.bottom);
     win::POINT at = PointOf(hue_, sat_);
     const win::RECT arms[] = {
-        {at.x - 9, at.y - 1, at.x - 3, at.y + 2}, {at.x + 4, at.y - 1, at.x + 10, at.y + 2},
-        {at.x - 1, at.y - 9, at.x + 2, at.y - 3}, {at.x - 1, at.y + 4, at.x + 2, at.y + 10},
+        {at.x - 9, at.y - 1, at.x - 3, at.y + 2},
+        {at.x + 4, at.y - 1, at.x + 10, at.y + 2},
+        {at.x - 1, at.y - 9, at.x + 2, at.y - 3},
+        {at.x - 1, at.y + 4, at.x + 2, at.y + 10},
     };
     for (const win::RECT& arm : arms)
         FillColor(dc, arm, static_cast<win::ColorValue>(win::RGB(0, 0, 0)));

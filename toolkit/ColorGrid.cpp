@@ -18,7 +18,11 @@ struct Ordering {
 };
 
 constexpr std::array<Ordering, 5> Orderings{{
-    {go16x1, 16}, {go8x2, 8}, {go4x4, 4}, {go2x8, 2}, {go1x16, 1},
+    {go16x1, 16},
+    {go8x2, 8},
+    {go4x4, 4},
+    {go2x8, 2},
+    {go1x16, 1},
 }};
 
 // The default palette's entries 8 to 11 are not VGA colours: the grid passes over them.
@@ -55,7 +59,7 @@ const ComponentClass& TColorGrid::Class() const
 const PropertyList& TColorGrid::PublishedProperties() const
 {
     // The switches before the cells; the event last, so that a layout's values run none.
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TColorGrid, TGridOrdering>("GridOrdering", &TColorGrid::SetGridOrdering),
         Write<TColorGrid, bool>("ClickEnablesColor", &TColorGrid::SetClickEnablesColor),
         Write<TColorGrid, bool>("ForegroundEnabled", &TColorGrid::SetForegroundEnabled),
@@ -223,10 +227,18 @@ bool TColorGrid::KeyDown(win::UINT virtualKey, unsigned)
     int column = foreground_.cell % columns;
     int row = foreground_.cell / columns;
     switch (virtualKey) {
-    case win::VK_LEFT: --column; break;
-    case win::VK_RIGHT: ++column; break;
-    case win::VK_UP: --row; break;
-    default: ++row; break;
+    case win::VK_LEFT:
+        --column;
+        break;
+    case win::VK_RIGHT:
+        ++column;
+        break;
+    case win::VK_UP:
+        --row;
+        break;
+    default:
+        ++row;
+        break;
     }
     if (column >= 0 && column < columns && row >= 0 && row < Rows())
         Choose(foreground_, row * columns + column);

@@ -60,7 +60,7 @@ const ComponentClass& TComboBox::Class() const
 
 const PropertyList& TComboBox::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TItemListControl::PublishedProperties(), {
+    static const PropertyList list = TItemListControl::PublishedProperties().With({
         Write<TComboBox, int>("DropDownCount", &TComboBox::SetDropDownCount),
         WriteEvent<TComboBox>("OnChange", &TComboBox::OnChange),
     });
@@ -213,9 +213,15 @@ void TComboBox::DblClick(TMouseButton button, unsigned shift, int x, int y)
 bool TComboBox::WantsKey(win::UINT virtualKey) const
 {
     switch (virtualKey) {
-    case win::VK_RETURN: case win::VK_ESCAPE:
+    case win::VK_RETURN:
+    case win::VK_ESCAPE:
         return DroppedDown();
-    case win::VK_UP: case win::VK_DOWN: case win::VK_HOME: case win::VK_END: case win::VK_PRIOR: case win::VK_NEXT:
+    case win::VK_UP:
+    case win::VK_DOWN:
+    case win::VK_HOME:
+    case win::VK_END:
+    case win::VK_PRIOR:
+    case win::VK_NEXT:
     case win::VK_F4:
         return true;
     default:

@@ -35,8 +35,7 @@ void TComboBoxList::Open(const win::RECT& screenRect, const std::vector<std::str
     SetItemIndex(itemIndex);
     choosing_ = false;
     open_ = true;
-    win::SetWindowPos(Handle(), win::HWND_TOPMOST, 0, 0, 0, 0,
-                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+    win::SetWindowPos(Handle(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
     SetVisible(true);
     win::SetCapture(Handle());
 }

@@ -33,9 +33,8 @@ TComponent::~TComponent()
 const PropertyList& TComponent::PublishedProperties() const
 {
     static const PropertyList list = {
-        {"Name", [](TComponent& component, const PropertyValue& value) {
-             component.SetName(PropertyAs<std::string_view>(value, "Name"));
-         }},
+        {"Name", [](TComponent& component,
+                    const PropertyValue& value) { component.SetName(PropertyAs<std::string_view>(value, "Name")); }},
     };
     return list;
 }
@@ -71,9 +70,9 @@ const ComponentClass* FindComponentClass(std::string_view name)
     return found == ClassTable().end() ? nullptr : found->second;
 }
 
-PropertyList InheritProperties(const PropertyList& base, std::initializer_list<PublishedProperty> own)
+PropertyList PropertyList::With(std::initializer_list<PublishedProperty> own) const
 {
-    PropertyList list = base;
+    PropertyList list = *this;
     list.insert(list.end(), own.begin(), own.end());
     return list;
 }

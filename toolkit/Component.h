@@ -46,7 +46,7 @@ public:
     std::string_view ClassName() const { return Class().name; }
 
     // The published properties in the order a layout applies them. A class that adds
-    // properties returns its base's list followed by its own (see InheritProperties).
+    // properties returns its base's list followed by its own (see PropertyList::With).
     virtual const PropertyList& PublishedProperties() const;
 
     const std::vector<TComponent*>& Components() const { return components_; }

@@ -32,34 +32,32 @@ TControl::~TControl()
 
 const PropertyList& TControl::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(
-        TComponent::PublishedProperties(),
-        {
-            Write<TControl, int>("Left", &TControl::SetLeft),
-            Write<TControl, int>("Top", &TControl::SetTop),
-            Write<TControl, int>("Width", &TControl::SetWidth),
-            Write<TControl, int>("Height", &TControl::SetHeight),
-            Write<TControl, int>("ClientWidth", &TControl::SetClientWidth),
-            Write<TControl, int>("ClientHeight", &TControl::SetClientHeight),
-            Write<TControl, TAlign>("Align", &TControl::SetAlign),
-            Write<TControl, std::string_view>("Caption", &TControl::SetCaption),
-            Write<TControl, std::string_view>("Text", &TControl::SetText),
-            Write<TControl, win::ColorValue>("Color", &TControl::SetColor),
-            Write<TControl, bool>("ParentColor", &TControl::SetParentColor),
-            Write<TControl, std::string_view>("Font.Name", &TControl::SetFontName),
-            Write<TControl, int>("Font.Height", &TControl::SetFontHeight),
-            Write<TControl, int>("Font.Size", &TControl::SetFontSize),
-            Write<TControl, bool>("Font.Bold", &TControl::SetFontBold),
-            Write<TControl, win::ColorValue>("Font.Color", &TControl::SetFontColor),
-            Write<TControl, int>("HelpContext", &TControl::SetHelpContext),
-            Write<TControl, std::string_view>("Hint", &TControl::SetHint),
-            Write<TControl, bool>("ParentShowHint", &TControl::SetParentShowHint),
-            Write<TControl, bool>("ShowHint", &TControl::SetShowHint),
-            Write<TControl, int>("TabOrder", &TControl::SetTabOrder),
-            Write<TControl, bool>("Visible", &TControl::SetVisible),
-            Write<TControl, bool>("Enabled", &TControl::SetEnabled),
-            WriteEvent<TControl>("OnClick", &TControl::OnClick),
-        });
+    static const PropertyList list = TComponent::PublishedProperties().With({
+        Write<TControl, int>("Left", &TControl::SetLeft),
+        Write<TControl, int>("Top", &TControl::SetTop),
+        Write<TControl, int>("Width", &TControl::SetWidth),
+        Write<TControl, int>("Height", &TControl::SetHeight),
+        Write<TControl, int>("ClientWidth", &TControl::SetClientWidth),
+        Write<TControl, int>("ClientHeight", &TControl::SetClientHeight),
+        Write<TControl, TAlign>("Align", &TControl::SetAlign),
+        Write<TControl, std::string_view>("Caption", &TControl::SetCaption),
+        Write<TControl, std::string_view>("Text", &TControl::SetText),
+        Write<TControl, win::ColorValue>("Color", &TControl::SetColor),
+        Write<TControl, bool>("ParentColor", &TControl::SetParentColor),
+        Write<TControl, std::string_view>("Font.Name", &TControl::SetFontName),
+        Write<TControl, int>("Font.Height", &TControl::SetFontHeight),
+        Write<TControl, int>("Font.Size", &TControl::SetFontSize),
+        Write<TControl, bool>("Font.Bold", &TControl::SetFontBold),
+        Write<TControl, win::ColorValue>("Font.Color", &TControl::SetFontColor),
+        Write<TControl, int>("HelpContext", &TControl::SetHelpContext),
+        Write<TControl, std::string_view>("Hint", &TControl::SetHint),
+        Write<TControl, bool>("ParentShowHint", &TControl::SetParentShowHint),
+        Write<TControl, bool>("ShowHint", &TControl::SetShowHint),
+        Write<TControl, int>("TabOrder", &TControl::SetTabOrder),
+        Write<TControl, bool>("Visible", &TControl::SetVisible),
+        Write<TControl, bool>("Enabled", &TControl::SetEnabled),
+        WriteEvent<TControl>("OnClick", &TControl::OnClick),
+    });
     return list;
 }
 

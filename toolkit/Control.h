@@ -27,7 +27,12 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Modifier keys and mouse buttons held, as a set of bits.
 enum TShiftState : unsigned {
-    ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
 };
 
 // Left, Up, Right or Down: the keys that grids, notebooks and radio buttons move by

@@ -24,7 +24,10 @@ bool IsCharacterKey(win::UINT key)
 
 // Windows-1252 letters whose two cases are not 0x20 apart, as (upper, lower).
 constexpr std::array<std::pair<unsigned char, unsigned char>, 4> IrregularLetters{{
-    {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF},
+    {0x8A, 0x9A},
+    {0x8C, 0x9C},
+    {0x8E, 0x9E},
+    {0x9F, 0xFF},
 }};
 
 char ToLower(char character)
@@ -86,7 +89,7 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner)
 
 const PropertyList& TCustomEdit::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TCustomEdit, bool>("AutoSelect", &TCustomEdit::SetAutoSelect),
         Write<TCustomEdit, TEditCharCase>("CharCase", &TCustomEdit::SetCharCase),
         Write<TCustomEdit, int>("MaxLength", &TCustomEdit::SetMaxLength),

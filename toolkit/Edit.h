@@ -126,7 +126,7 @@ private:
     bool autoSelect_ = true;
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
-    std::size_t firstVisible_ = 0;  // the first character shown at the left
+    std::size_t firstVisible_ = 0; // the first character shown at the left
     bool hasFocus_ = false;
     bool dragging_ = false;
     // Where an edit of the user's leaves the caret; a text the program sets has none.

@@ -21,6 +21,8 @@ constexpr int GlyphGap = 3;
 using Glyph = std::array<std::string_view, GlyphHeight>;
 
 // k black, y yellow, w white, d dark yellow; "." lets the row show through.
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr Glyph OpenFolder{
     "..kkkk..........",
     ".kwyyyk.........",
@@ -48,14 +50,19 @@ constexpr Glyph ClosedFolder{
     "kdddddddddddddk.",
     "kkkkkkkkkkkkkkk.",
 };
+// clang-format on
 
 win::COLORREF GlyphColor(char code)
 {
     switch (code) {
-    case 'k': return win::RGB(0, 0, 0);
-    case 'y': return win::RGB(255, 255, 0);
-    case 'd': return win::RGB(128, 128, 0);
-    default: return win::RGB(255, 255, 255);
+    case 'k':
+        return win::RGB(0, 0, 0);
+    case 'y':
+        return win::RGB(255, 255, 0);
+    case 'd':
+        return win::RGB(128, 128, 0);
+    default:
+        return win::RGB(255, 255, 255);
     }
 }
 
@@ -71,16 +78,15 @@ void DrawGlyph(win::HDC dc, const Glyph& glyph, int left, int top)
 
 } // namespace
 
-TDirectoryListBox::TDirectoryListBox(TComponent* owner)
-    : TListBox(owner), directory_(*DosPath::Root('C'))
+TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TListBox(owner), directory_(*DosPath::Root('C'))
 {
     SetItemHeight(RowHeight);
 }
 
 const ComponentClass& TDirectoryListBox::StaticClass()
 {
-    static const ComponentClass directoryListClass{
-        "TDirectoryListBox", [](TComponent* owner) { return new TDirectoryListBox(owner); }};
+    static const ComponentClass directoryListClass{"TDirectoryListBox",
+                                                   [](TComponent* owner) { return new TDirectoryListBox(owner); }};
     return directoryListClass;
 }
 

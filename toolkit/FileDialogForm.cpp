@@ -36,8 +36,8 @@ LayoutProperty At(std::string_view name, int value)
     return {name, value};
 }
 
-ComponentLayout Control(std::string_view className, std::string_view name, int left, int top, int width,
-                        int height, std::vector<LayoutProperty> more = {})
+ComponentLayout Control(std::string_view className, std::string_view name, int left, int top, int width, int height,
+                        std::vector<LayoutProperty> more = {})
 {
     return {className, name, velmora::At(left, top, width, height, std::move(more)), {}};
 }
@@ -52,13 +52,13 @@ const ComponentLayout& DialogLayout()
     static const ComponentLayout layout{
         "TFileDialogForm",
         "FileDialog",
-        {{"Caption", std::string_view("Open")}, At("ClientWidth", 396), At("ClientHeight", 218),
-         {"Font.Bold", true}},
+        {{"Caption", std::string_view("Open")}, At("ClientWidth", 396), At("ClientHeight", 218), {"Font.Bold", true}},
         {
             Caption("FileNameLabel", 9, 10, "File &Name:"),
             Control("TEdit", "FileName", 9, 26, 135, 20, {At("TabOrder", 0)}),
             Control("TListBox", "FileList", 9, 52, 135, 108,
-                    {At("TabOrder", 1), {"OnClick", Handler{"FileListClick"}},
+                    {At("TabOrder", 1),
+                     {"OnClick", Handler{"FileListClick"}},
                      {"OnDblClick", Handler{"FileListDblClick"}}}),
             Caption("DirectoriesLabel", 165, 10, "&Directories:"),
             // The path is a text window of its own, so that a dump shows it.
@@ -69,13 +69,16 @@ const ComponentLayout& DialogLayout()
             Control("TComboBox", "FileType", 9, 185, 135, 21,
                     {At("TabOrder", 3), {"OnChange", Handler{"FileTypeChange"}}}),
             Caption("DrivesLabel", 165, 169, "Dri&ves:"),
-            Control("TComboBox", "Drive", 165, 185, 138, 21,
-                    {At("TabOrder", 4), {"OnChange", Handler{"DriveChange"}}}),
+            Control("TComboBox", "Drive", 165, 185, 138, 21, {At("TabOrder", 4), {"OnChange", Handler{"DriveChange"}}}),
             Control("TButton", "OKButton", 312, 10, 75, 23,
-                    {{"Caption", std::string_view("OK")}, {"Default", true}, At("TabOrder", 5),
+                    {{"Caption", std::string_view("OK")},
+                     {"Default", true},
+                     At("TabOrder", 5),
                      {"OnClick", Handler{"OKButtonClick"}}}),
             Control("TButton", "CancelButton", 312, 39, 75, 23,
-                    {{"Caption", std::string_view("Cancel")}, {"Cancel", true}, At("ModalResult", mrCancel),
+                    {{"Caption", std::string_view("Cancel")},
+                     {"Cancel", true},
+                     At("ModalResult", mrCancel),
                      At("TabOrder", 6)}),
             Control("TCheckBox", "ReadOnly", 312, 111, 78, 20,
                     {{"Caption", std::string_view("&Read Only")}, At("TabOrder", 7)}),
@@ -90,7 +93,10 @@ struct LabelTarget {
 };
 
 constexpr LabelTarget LabelTargets[]{
-    {'n', "FileName"}, {'d', "DirectoryList"}, {'t', "FileType"}, {'v', "Drive"},
+    {'n', "FileName"},
+    {'d', "DirectoryList"},
+    {'t', "FileType"},
+    {'v', "Drive"},
 };
 
 std::string Trimmed(std::string_view text)
@@ -167,14 +173,15 @@ const ComponentClass& TFileDialogForm::Class() const
 
 std::function<void()> TFileDialogForm::Handler(std::string_view name)
 {
-    return FindHandler<TFileDialogForm>(*this, name, {
+    static const THandlerTable<TFileDialogForm> handlers{
         {"OKButtonClick", &TFileDialogForm::OKButtonClick},
         {"FileListClick", &TFileDialogForm::FileListClick},
         {"FileListDblClick", &TFileDialogForm::FileListDblClick},
         {"DirectoryListDblClick", &TFileDialogForm::DirectoryListDblClick},
         {"FileTypeChange", &TFileDialogForm::FileTypeChange},
         {"DriveChange", &TFileDialogForm::DriveChange},
-    });
+    };
+    return FindHandler<TFileDialogForm>(*this, name, handlers);
 }
 
 bool TFileDialogForm::DialogChar(char letter)
@@ -344,7 +351,8 @@ void TFileDialogForm::Choose(const DosPath& path, const std::string& typed)
 {
     DosPath chosen = path;
     if (!settings_.defaultExtension.empty() && path.Names().back().find('.') == std::string::npos)
-        if (std::optional<DosPath> extended = ParentOf(path).Child(path.Names().back() + "." + settings_.defaultExtension))
+        if (std::optional<DosPath> extended =
+                ParentOf(path).Child(path.Names().back() + "." + settings_.defaultExtension))
             chosen = *extended;
     std::string full = LowerDosName(chosen.Text());
     bool mustExist = settings_.pathMustExist || settings_.fileMustExist;

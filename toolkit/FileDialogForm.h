@@ -26,7 +26,7 @@ class TStaticText;
 
 struct FileFilter {
     std::string description;
-    std::string patterns;  // "*.exe" or "*.exe;*.com"
+    std::string patterns; // "*.exe" or "*.exe;*.com"
 };
 
 struct FileDialogSettings {
@@ -34,7 +34,7 @@ struct FileDialogSettings {
 
     std::string title = "Open";
     std::vector<FileFilter> filters;
-    std::size_t filterIndex = 0;  // from 0
+    std::size_t filterIndex = 0; // from 0
     DosPath directory;
     // The name the edit starts with; a path in it names the starting directory, a
     // pattern the starting pattern.
@@ -49,7 +49,7 @@ struct FileDialogSettings {
 };
 
 struct FileDialogChoice {
-    std::string path;  // full DOS path in lower case
+    std::string path; // full DOS path in lower case
     std::size_t filterIndex = 0;
     bool readOnly = false;
     DosPath directory;

@@ -41,8 +41,8 @@ public:
         if (auto found = fonts_.find(key); found != fonts_.end() && !found->second.expired())
             return found->second.lock();
         auto handle = std::make_shared<const SharedFontHandle>(
-            win::CreateFont(height, 0, 0, 0, bold ? win::FW_BOLD : win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0,
-                            0, 0, name.c_str()));
+            win::CreateFont(height, 0, 0, 0, bold ? win::FW_BOLD : win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0,
+                            0, name.c_str()));
         ForgetUnused();
         fonts_[std::move(key)] = handle;
         return handle;
@@ -51,7 +51,10 @@ public:
 private:
     using Key = std::tuple<std::string, int, bool>;
 
-    void ForgetUnused() { std::erase_if(fonts_, [](const auto& entry) { return entry.second.expired(); }); }
+    void ForgetUnused()
+    {
+        std::erase_if(fonts_, [](const auto& entry) { return entry.second.expired(); });
+    }
 
     std::map<Key, std::weak_ptr<const SharedFontHandle>> fonts_;
 };
@@ -60,8 +63,7 @@ private:
 
 TFont::TFont(std::string_view name, int height, bool bold, win::ColorValue color)
     : name_(name), height_(height), bold_(bold), color_(color)
-{
-}
+{}
 
 TFont::~TFont() = default;
 

@@ -52,7 +52,7 @@ private:
     void Release();
 
     std::string name_ = "MS Sans Serif";
-    int height_ = -11;  // 8 points
+    int height_ = -11; // 8 points
     bool bold_ = false;
     win::ColorValue color_ = win::SystemColorValue(win::COLOR_WINDOWTEXT);
     mutable std::shared_ptr<const SharedFontHandle> handle_;

@@ -90,7 +90,7 @@ const ComponentClass& TForm::Class() const
 
 const PropertyList& TForm::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TForm, TBorderStyle>("BorderStyle", &TForm::SetBorderStyle),
         Write<TForm, int>("TextHeight", &TForm::SetDesignedTextHeight),
         WriteEvent<TForm>("OnCreate", &TForm::OnCreate),

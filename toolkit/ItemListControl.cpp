@@ -11,7 +11,7 @@ TItemListControl::TItemListControl(TComponent* owner) : TWinControl(owner)
 
 const PropertyList& TItemListControl::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TItemListControl, velmora::Items>("Items", &TItemListControl::SetItemTexts),
         Write<TItemListControl, int>("ItemIndex", &TItemListControl::SetItemIndex),
     });

@@ -22,7 +22,7 @@ const ComponentClass& TLabel::Class() const
 
 const PropertyList& TLabel::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TGraphicControl::PublishedProperties(), {
+    static const PropertyList list = TGraphicControl::PublishedProperties().With({
         Write<TLabel, bool>("AutoSize", &TLabel::SetAutoSize),
     });
     return list;

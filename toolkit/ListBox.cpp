@@ -30,13 +30,20 @@ int ListIndexAfterKey(win::UINT virtualKey, int index, int count, int page)
     int last = count - 1;
     page = std::max(1, page);
     switch (virtualKey) {
-    case win::VK_UP: return std::max(0, index - 1);
-    case win::VK_DOWN: return std::min(last, index + 1);
-    case win::VK_HOME: return 0;
-    case win::VK_END: return last;
-    case win::VK_PRIOR: return std::max(0, index - page);
-    case win::VK_NEXT: return std::min(last, std::max(0, index) + page);
-    default: return -2;
+    case win::VK_UP:
+        return std::max(0, index - 1);
+    case win::VK_DOWN:
+        return std::min(last, index + 1);
+    case win::VK_HOME:
+        return 0;
+    case win::VK_END:
+        return last;
+    case win::VK_PRIOR:
+        return std::max(0, index - page);
+    case win::VK_NEXT:
+        return std::min(last, std::max(0, index) + page);
+    default:
+        return -2;
     }
 }
 
@@ -67,7 +74,7 @@ const ComponentClass& TListBox::Class() const
 
 const PropertyList& TListBox::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TItemListControl::PublishedProperties(), {
+    static const PropertyList list = TItemListControl::PublishedProperties().With({
         WriteEvent<TListBox>("OnDblClick", &TListBox::OnDblClick),
     });
     return list;
@@ -282,11 +289,20 @@ void TListBox::ActOnScrollPart(ListScrollBar::Part part)
     using Part = ListScrollBar::Part;
     int page = std::max(1, VisibleRows() - 1);
     switch (part) {
-    case Part::UpArrow: SetTopIndex(topIndex_ - 1); break;
-    case Part::DownArrow: SetTopIndex(topIndex_ + 1); break;
-    case Part::PageUp: SetTopIndex(topIndex_ - page); break;
-    case Part::PageDown: SetTopIndex(topIndex_ + page); break;
-    default: break;
+    case Part::UpArrow:
+        SetTopIndex(topIndex_ - 1);
+        break;
+    case Part::DownArrow:
+        SetTopIndex(topIndex_ + 1);
+        break;
+    case Part::PageUp:
+        SetTopIndex(topIndex_ - page);
+        break;
+    case Part::PageDown:
+        SetTopIndex(topIndex_ + page);
+        break;
+    default:
+        break;
     }
 }
 
@@ -393,7 +409,12 @@ void TListBox::DblClick(TMouseButton button, unsigned shift, int x, int y)
 bool TListBox::WantsKey(win::UINT virtualKey) const
 {
     switch (virtualKey) {
-    case win::VK_UP: case win::VK_DOWN: case win::VK_HOME: case win::VK_END: case win::VK_PRIOR: case win::VK_NEXT:
+    case win::VK_UP:
+    case win::VK_DOWN:
+    case win::VK_HOME:
+    case win::VK_END:
+    case win::VK_PRIOR:
+    case win::VK_NEXT:
         return true;
     default:
         return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');

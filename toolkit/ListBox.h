@@ -5,8 +5,8 @@
 // on an item runs OnDblClick. A class derived from it may draw its items itself.
 #pragma once
 
-#include "toolkit/ListScrollBar.h"
 #include "toolkit/ItemListControl.h"
+#include "toolkit/ListScrollBar.h"
 
 #include <string>
 #include <string_view>

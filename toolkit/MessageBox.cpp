@@ -28,7 +28,8 @@ const std::vector<ButtonSet>& ButtonSets()
     static const std::vector<ButtonSet> sets{
         {win::MB_OK, {{"OK", win::IDOK}}, 0},
         {win::MB_OKCANCEL, {{"OK", win::IDOK}, {"Cancel", win::IDCANCEL}}, 1},
-        {win::MB_ABORTRETRYIGNORE, {{"&Abort", win::IDABORT}, {"&Retry", win::IDRETRY}, {"&Ignore", win::IDIGNORE}},
+        {win::MB_ABORTRETRYIGNORE,
+         {{"&Abort", win::IDABORT}, {"&Retry", win::IDRETRY}, {"&Ignore", win::IDIGNORE}},
          std::nullopt},
         {win::MB_YESNOCANCEL, {{"&Yes", win::IDYES}, {"&No", win::IDNO}, {"Cancel", win::IDCANCEL}}, 2},
         {win::MB_YESNO, {{"&Yes", win::IDYES}, {"&No", win::IDNO}}, std::nullopt},
@@ -47,12 +48,12 @@ const ButtonSet& ButtonSetOf(win::UINT type)
 
 // A box's measures in pixels, from the dialog base units of its font.
 struct BoxMetrics {
-    int margin;        // around the content
-    int iconGap;       // between the icon and the text
-    int buttonGap;     // between two buttons, and above the row
-    int buttonWidth;   // the least
+    int margin;      // around the content
+    int iconGap;     // between the icon and the text
+    int buttonGap;   // between two buttons, and above the row
+    int buttonWidth; // the least
     int buttonHeight;
-    int captionPadding;  // a caption's room inside a button
+    int captionPadding; // a caption's room inside a button
 };
 
 BoxMetrics MetricsOf(win::HDC dc)

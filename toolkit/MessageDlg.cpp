@@ -30,10 +30,14 @@ struct ButtonLook {
 // In the order the buttons stand in the row. The Help button's result 0 leaves the
 // dialog open.
 constexpr std::array ButtonLooks{
-    ButtonLook{TMsgDlgBtn::mbYes, {"&Yes", mrYes}},          ButtonLook{TMsgDlgBtn::mbNo, {"&No", mrNo}},
-    ButtonLook{TMsgDlgBtn::mbOK, {"OK", mrOk}},              ButtonLook{TMsgDlgBtn::mbCancel, {"Cancel", mrCancel}},
-    ButtonLook{TMsgDlgBtn::mbAbort, {"&Abort", mrAbort}},    ButtonLook{TMsgDlgBtn::mbRetry, {"&Retry", mrRetry}},
-    ButtonLook{TMsgDlgBtn::mbIgnore, {"&Ignore", mrIgnore}}, ButtonLook{TMsgDlgBtn::mbAll, {"&All", mrAll}},
+    ButtonLook{TMsgDlgBtn::mbYes, {"&Yes", mrYes}},
+    ButtonLook{TMsgDlgBtn::mbNo, {"&No", mrNo}},
+    ButtonLook{TMsgDlgBtn::mbOK, {"OK", mrOk}},
+    ButtonLook{TMsgDlgBtn::mbCancel, {"Cancel", mrCancel}},
+    ButtonLook{TMsgDlgBtn::mbAbort, {"&Abort", mrAbort}},
+    ButtonLook{TMsgDlgBtn::mbRetry, {"&Retry", mrRetry}},
+    ButtonLook{TMsgDlgBtn::mbIgnore, {"&Ignore", mrIgnore}},
+    ButtonLook{TMsgDlgBtn::mbAll, {"&All", mrAll}},
     ButtonLook{TMsgDlgBtn::mbHelp, {"&Help", mrNone}},
 };
 

@@ -54,7 +54,7 @@ const ComponentClass& TOpenDialog::Class() const
 
 const PropertyList& TOpenDialog::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TComponent::PublishedProperties(), {
+    static const PropertyList list = TComponent::PublishedProperties().With({
         Write<TOpenDialog, std::string_view>("FileName", &TOpenDialog::SetFileName),
         Write<TOpenDialog, std::string_view>("Filter", &TOpenDialog::SetFilter),
         Write<TOpenDialog, int>("FilterIndex", &TOpenDialog::SetFilterIndex),

@@ -27,10 +27,14 @@ struct PublishedProperty {
     std::function<void(TComponent&, const PropertyValue&)> write;
 };
 
-using PropertyList = std::vector<PublishedProperty>;
+// A class's published properties. A derived class lists its own after its base's:
+//   static const PropertyList list = TBase::PublishedProperties().With({...});
+struct PropertyList : std::vector<PublishedProperty> {
+    using std::vector<PublishedProperty>::vector;
 
-// The base class's list followed by the class's own.
-PropertyList InheritProperties(const PropertyList& base, std::initializer_list<PublishedProperty> own);
+    // This list followed by own.
+    PropertyList With(std::initializer_list<PublishedProperty> own) const;
+};
 
 // A typed writer from a member setter: Write<TEdit, std::string_view>("Text", &TEdit::SetText).
 // The value must hold the setter's type (int also feeds setters of other integer types

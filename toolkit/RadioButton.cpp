@@ -29,7 +29,7 @@ const ComponentClass& TRadioButton::Class() const
 
 const PropertyList& TRadioButton::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TButtonControl::PublishedProperties(), {
+    static const PropertyList list = TButtonControl::PublishedProperties().With({
         Write<TRadioButton, bool>("Checked", &TRadioButton::SetChecked),
     });
     return list;

@@ -35,7 +35,7 @@ const ComponentClass& TRadioGroup::Class() const
 const PropertyList& TRadioGroup::PublishedProperties() const
 {
     // The items come before the index, which is limited by them.
-    static const PropertyList list = InheritProperties(TGroupBox::PublishedProperties(), {
+    static const PropertyList list = TGroupBox::PublishedProperties().With({
         Write<TRadioGroup, int>("Columns", &TRadioGroup::SetColumns),
         Write<TRadioGroup, velmora::Items>("Items", &TRadioGroup::SetItems),
         Write<TRadioGroup, std::int16_t>("ItemIndex", &TRadioGroup::SetItemIndex),

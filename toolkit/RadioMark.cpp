@@ -13,6 +13,8 @@ namespace {
 
 // s shadow, k frame (black), h highlight, f face, w the inside, d the dot of a checked
 // mark (the inside when unchecked), '.' untouched.
+// Pixel art drawn a row to a line; clang-format would pack the rows together.
+// clang-format off
 constexpr std::array<std::string_view, RadioMarkSize> MarkRows{
     "....ssss....",
     "..sskkkkss..",
@@ -27,6 +29,7 @@ constexpr std::array<std::string_view, RadioMarkSize> MarkRows{
     "..hhffffhh..",
     "....hhhh....",
 };
+// clang-format on
 
 struct MarkColors {
     win::COLORREF inside;
@@ -36,13 +39,26 @@ struct MarkColors {
 bool ColorOf(char role, const MarkColors& colors, win::COLORREF& color)
 {
     switch (role) {
-    case 's': color = win::GetSysColor(win::COLOR_BTNSHADOW); return true;
-    case 'k': color = win::GetSysColor(win::COLOR_WINDOWFRAME); return true;
-    case 'h': color = win::GetSysColor(win::COLOR_BTNHIGHLIGHT); return true;
-    case 'f': color = win::GetSysColor(win::COLOR_BTNFACE); return true;
-    case 'w': color = colors.inside; return true;
-    case 'd': color = colors.dot; return true;
-    default: return false;
+    case 's':
+        color = win::GetSysColor(win::COLOR_BTNSHADOW);
+        return true;
+    case 'k':
+        color = win::GetSysColor(win::COLOR_WINDOWFRAME);
+        return true;
+    case 'h':
+        color = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
+        return true;
+    case 'f':
+        color = win::GetSysColor(win::COLOR_BTNFACE);
+        return true;
+    case 'w':
+        color = colors.inside;
+        return true;
+    case 'd':
+        color = colors.dot;
+        return true;
+    default:
+        return false;
     }
 }
 

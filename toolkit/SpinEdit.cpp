@@ -158,7 +158,7 @@ TSpinEdit::TSpinEdit(TComponent* owner) : TCustomEdit(owner)
 const PropertyList& TSpinEdit::PublishedProperties() const
 {
     // The limits come before the value, which is brought into them.
-    static const PropertyList list = InheritProperties(TCustomEdit::PublishedProperties(), {
+    static const PropertyList list = TCustomEdit::PublishedProperties().With({
         Write<TSpinEdit, int>("Increment", &TSpinEdit::SetIncrement),
         Write<TSpinEdit, int>("MaxValue", &TSpinEdit::SetMaxValue),
         Write<TSpinEdit, int>("MinValue", &TSpinEdit::SetMinValue),
@@ -207,7 +207,7 @@ int TSpinEdit::CheckValue(std::int64_t value) const
             value = maxValue_;
     }
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
+                                                     std::numeric_limits<std::int32_t>::max()));
 }
 
 void TSpinEdit::Step(int direction)

@@ -40,7 +40,7 @@ void BreakParagraph(win::HDC dc, std::string_view paragraph, int width, std::vec
         } else if (!line.empty()) {
             lines.push_back(std::move(line));
             line.clear();
-            continue;  // the word starts the next line
+            continue; // the word starts the next line
         } else {
             std::size_t fits = FittingPrefix(dc, word, width);
             lines.emplace_back(word.substr(0, fits));
@@ -60,7 +60,8 @@ std::vector<std::string> BreakTextIntoLines(win::HDC dc, std::string_view text, 
     std::size_t start = 0;
     while (true) {
         std::size_t newline = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
+        std::string_view paragraph =
+            text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
         if (!paragraph.empty() && paragraph.back() == '\r')
             paragraph.remove_suffix(1);
         BreakParagraph(dc, paragraph, std::max(width, 1), lines);
@@ -86,7 +87,7 @@ const ComponentClass& TStaticText::Class() const
 
 const PropertyList& TStaticText::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TStaticText, bool>("Centered", &TStaticText::SetCentered),
     });
     return list;

@@ -110,7 +110,7 @@ const ComponentClass& TTabbedNotebook::Class() const
 
 const PropertyList& TTabbedNotebook::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+    static const PropertyList list = TWinControl::PublishedProperties().With({
         Write<TTabbedNotebook, int>("TabsPerRow", &TTabbedNotebook::SetTabsPerRow),
         Write<TTabbedNotebook, int>("PageIndex", &TTabbedNotebook::SetPageIndex),
         WriteEvent<TTabbedNotebook>("OnChange", &TTabbedNotebook::OnChange),
@@ -193,7 +193,8 @@ void TTabbedNotebook::Change()
 
 win::RECT TTabbedNotebook::PageRect() const
 {
-    return {insets_.left, insets_.top, insets_.left + Width() - insets_.narrower, insets_.top + Height() - insets_.lower};
+    return {insets_.left, insets_.top, insets_.left + Width() - insets_.narrower,
+            insets_.top + Height() - insets_.lower};
 }
 
 int TTabbedNotebook::TabRowCount() const
@@ -335,7 +336,8 @@ void TTabbedNotebook::PaintTab(win::HDC dc, int page, const std::vector<TTabPage
     const win::COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
     const win::COLORREF frame = win::GetSysColor(win::COLOR_WINDOWFRAME);
     const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW);
-    FillColor(dc, {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom}, win::SystemColorValue(win::COLOR_BTNFACE));
+    FillColor(dc, {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom},
+              win::SystemColorValue(win::COLOR_BTNFACE));
     // Cut corners at the top make the bevel look rounded.
     VerticalLine(dc, rect.left, rect.top + 2, rect.bottom, highlight);
     win::SetPixel(dc, rect.left + 1, rect.top + 1, highlight);

@@ -31,9 +31,13 @@ win::UINT DescribeMessage()
 TMouseButton ButtonOf(win::UINT message)
 {
     switch (message) {
-    case win::WM_RBUTTONDOWN: case win::WM_RBUTTONUP: case win::WM_RBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONUP:
+    case win::WM_RBUTTONDBLCLK:
         return TMouseButton::mbRight;
-    case win::WM_MBUTTONDOWN: case win::WM_MBUTTONUP: case win::WM_MBUTTONDBLCLK:
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONUP:
+    case win::WM_MBUTTONDBLCLK:
         return TMouseButton::mbMiddle;
     default:
         return TMouseButton::mbLeft;
@@ -106,7 +110,7 @@ TWinControl::~TWinControl()
 
 const PropertyList& TWinControl::PublishedProperties() const
 {
-    static const PropertyList list = InheritProperties(TControl::PublishedProperties(), {
+    static const PropertyList list = TControl::PublishedProperties().With({
         Write<TWinControl, bool>("TabStop", &TWinControl::SetTabStop),
     });
     return list;
@@ -148,13 +152,12 @@ void TWinControl::CreateHandle()
     TCreateParams params;
     CreateParams(params);
     if (handle_ != win::HWND{})
-        return;  // made while the parent's window was made
+        return; // made while the parent's window was made
     const char* className = RegisterToolkitWindowClass(Class().name, params.ClassStyle, params.ClassBackground,
                                                        &TWinControl::StandardWndProc);
     win::HINSTANCE instance = Application ? Application->Module() : win::HINSTANCE{};
-    win::HWND made = win::CreateWindowEx(params.ExStyle, className, Caption().c_str(), params.Style, params.X,
-                                         params.Y, params.Width, params.Height, params.WndParent, win::HMENU{},
-                                         instance, this);
+    win::HWND made = win::CreateWindowEx(params.ExStyle, className, Caption().c_str(), params.Style, params.X, params.Y,
+                                         params.Width, params.Height, params.WndParent, win::HMENU{}, instance, this);
     if (made == win::HWND{})
         throw std::runtime_error("cannot create the window of " + (Name().empty() ? std::string(ClassName()) : Name()));
     handle_ = made;
@@ -216,13 +219,19 @@ void TWinControl::Dispatch(TMessage& m)
     case win::WM_ERASEBKGND:
         m.Result = EraseBackground(static_cast<win::HDC>(m.WParam)) ? 1 : 0;
         return;
-    case win::WM_LBUTTONDOWN: case win::WM_RBUTTONDOWN: case win::WM_MBUTTONDOWN:
+    case win::WM_LBUTTONDOWN:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_MBUTTONDOWN:
         MouseDown(ButtonOf(m.Msg), MouseShiftState(m.WParam), point.x, point.y);
         return;
-    case win::WM_LBUTTONUP: case win::WM_RBUTTONUP: case win::WM_MBUTTONUP:
+    case win::WM_LBUTTONUP:
+    case win::WM_RBUTTONUP:
+    case win::WM_MBUTTONUP:
         MouseUp(ButtonOf(m.Msg), MouseShiftState(m.WParam), point.x, point.y);
         return;
-    case win::WM_LBUTTONDBLCLK: case win::WM_RBUTTONDBLCLK: case win::WM_MBUTTONDBLCLK:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDBLCLK:
+    case win::WM_MBUTTONDBLCLK:
         DblClick(ButtonOf(m.Msg), MouseShiftState(m.WParam), point.x, point.y);
         return;
     case win::WM_MOUSEMOVE:
@@ -316,7 +325,10 @@ void TWinControl::MouseDown(TMouseButton, unsigned, int, int) {}
 void TWinControl::MouseUp(TMouseButton, unsigned, int, int) {}
 void TWinControl::MouseMove(unsigned, int, int) {}
 void TWinControl::DblClick(TMouseButton, unsigned, int, int) {}
-bool TWinControl::KeyDown(win::UINT, unsigned) { return false; }
+bool TWinControl::KeyDown(win::UINT, unsigned)
+{
+    return false;
+}
 void TWinControl::KeyUp(win::UINT, unsigned) {}
 void TWinControl::KeyPress(char) {}
 void TWinControl::DoEnter() {}

@@ -23,7 +23,7 @@ struct TMessage {
 
 // The toolkit's own notifications, sent to a control's window.
 inline constexpr win::UINT CM_BASE = 0xB000;
-inline constexpr win::UINT CM_TEXTCHANGED = CM_BASE + 18;  // the control's text changed
+inline constexpr win::UINT CM_TEXTCHANGED = CM_BASE + 18; // the control's text changed
 
 // What CreateHandle passes to the window system; a class adjusts it in CreateParams.
 struct TCreateParams {

@@ -20,9 +20,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -124,10 +124,10 @@ void OkAppliesAllRows(benchmark::State& state)
     display.onWait = [&] {
         if (win::FindWindow("TMessageForm", "Confirm") != win::HWND{}) {
             asked = std::chrono::steady_clock::now();
-            PressKey(win::VK_ESCAPE);  // No
+            PressKey(win::VK_ESCAPE); // No
         } else if (win::FindWindow("TForm1", "Velmora") != win::HWND{}) {
             pressed = std::chrono::steady_clock::now();
-            PressKey(win::VK_RETURN);  // OK, the default button
+            PressKey(win::VK_RETURN); // OK, the default button
         }
     };
     for (auto _ : state) {

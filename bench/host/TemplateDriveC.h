@@ -28,8 +28,7 @@ inline void UseTemplateDriveC(const std::string& runName)
             std::filesystem::remove_all(root, error);
         }
     };
-    static const RunFolder run{std::filesystem::temp_directory_path() /
-                               (runName + "-" + std::to_string(::getpid()))};
+    static const RunFolder run{std::filesystem::temp_directory_path() / (runName + "-" + std::to_string(::getpid()))};
     static const std::filesystem::path driveC = [] {
         std::filesystem::path folder = run.root / "drive_c";
         EnsureDriveC(folder, FindResourceFolder() / "drive_c");

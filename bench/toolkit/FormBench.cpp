@@ -33,8 +33,7 @@ public:
     // window waits to be painted: the screen is then fully composed.
     void Settle()
     {
-        while (Application->ProcessMessage()) {
-        }
+        while (Application->ProcessMessage()) {}
         system_.TakeScreenChanges();
     }
 

@@ -41,9 +41,14 @@ constexpr int RowHeight = 40;
 
 SixtyControlForm::SixtyControlForm()
 {
-    layout_ = {"TForm", "SixtyControls",
-               {{"Caption", "Sixty Controls"sv}, {"ClientWidth", 560}, {"ClientHeight", 300},
-                {"Font.Name", "Arial"sv}, {"Font.Height", -13}, {"TextHeight", 16}},
+    layout_ = {"TForm",
+               "SixtyControls",
+               {{"Caption", "Sixty Controls"sv},
+                {"ClientWidth", 560},
+                {"ClientHeight", 300},
+                {"Font.Name", "Arial"sv},
+                {"Font.Height", -13},
+                {"TextHeight", 16}},
                {}};
     Props notebook{{"Align", alClient}, {"TabsPerRow", Pages}, {"TabOrder", 0}};
     ComponentLayout book{"TTabbedNotebook", "Book", notebook, {}};

@@ -20,23 +20,22 @@ using namespace win;
 
 // Alternative spellings sit side by side; the first is the one scripts are shown with.
 constexpr std::array NamedKeys{
-    NamedKey{"Enter", VK_RETURN},     NamedKey{"Return", VK_RETURN},  NamedKey{"Esc", VK_ESCAPE},
-    NamedKey{"Escape", VK_ESCAPE},    NamedKey{"Tab", VK_TAB},        NamedKey{"Space", VK_SPACE},
-    NamedKey{"Backspace", VK_BACK},   NamedKey{"Delete", VK_DELETE},  NamedKey{"Del", VK_DELETE},
-    NamedKey{"Insert", VK_INSERT},    NamedKey{"Ins", VK_INSERT},     NamedKey{"Home", VK_HOME},
-    NamedKey{"End", VK_END},          NamedKey{"PageUp", VK_PRIOR},   NamedKey{"PgUp", VK_PRIOR},
-    NamedKey{"PageDown", VK_NEXT},    NamedKey{"PgDn", VK_NEXT},      NamedKey{"Left", VK_LEFT},
-    NamedKey{"Up", VK_UP},            NamedKey{"Right", VK_RIGHT},    NamedKey{"Down", VK_DOWN},
-    NamedKey{"Pause", VK_PAUSE},      NamedKey{"CapsLock", VK_CAPITAL}, NamedKey{"Shift", VK_SHIFT},
-    NamedKey{"Ctrl", VK_CONTROL},     NamedKey{"Control", VK_CONTROL}, NamedKey{"Alt", VK_MENU},
+    NamedKey{"Enter", VK_RETURN},   NamedKey{"Return", VK_RETURN},    NamedKey{"Esc", VK_ESCAPE},
+    NamedKey{"Escape", VK_ESCAPE},  NamedKey{"Tab", VK_TAB},          NamedKey{"Space", VK_SPACE},
+    NamedKey{"Backspace", VK_BACK}, NamedKey{"Delete", VK_DELETE},    NamedKey{"Del", VK_DELETE},
+    NamedKey{"Insert", VK_INSERT},  NamedKey{"Ins", VK_INSERT},       NamedKey{"Home", VK_HOME},
+    NamedKey{"End", VK_END},        NamedKey{"PageUp", VK_PRIOR},     NamedKey{"PgUp", VK_PRIOR},
+    NamedKey{"PageDown", VK_NEXT},  NamedKey{"PgDn", VK_NEXT},        NamedKey{"Left", VK_LEFT},
+    NamedKey{"Up", VK_UP},          NamedKey{"Right", VK_RIGHT},      NamedKey{"Down", VK_DOWN},
+    NamedKey{"Pause", VK_PAUSE},    NamedKey{"CapsLock", VK_CAPITAL}, NamedKey{"Shift", VK_SHIFT},
+    NamedKey{"Ctrl", VK_CONTROL},   NamedKey{"Control", VK_CONTROL},  NamedKey{"Alt", VK_MENU},
 };
 
 // Punctuation keys of the US layout, named by their unshifted character.
 constexpr std::array PunctuationKeys{
-    NamedKey{";", VK_OEM_1},      NamedKey{"=", VK_OEM_PLUS},  NamedKey{",", VK_OEM_COMMA},
-    NamedKey{"-", VK_OEM_MINUS},  NamedKey{".", VK_OEM_PERIOD}, NamedKey{"/", VK_OEM_2},
-    NamedKey{"`", VK_OEM_3},      NamedKey{"[", VK_OEM_4},     NamedKey{"\\", VK_OEM_5},
-    NamedKey{"]", VK_OEM_6},      NamedKey{"'", VK_OEM_7},
+    NamedKey{";", VK_OEM_1},      NamedKey{"=", VK_OEM_PLUS}, NamedKey{",", VK_OEM_COMMA}, NamedKey{"-", VK_OEM_MINUS},
+    NamedKey{".", VK_OEM_PERIOD}, NamedKey{"/", VK_OEM_2},    NamedKey{"`", VK_OEM_3},     NamedKey{"[", VK_OEM_4},
+    NamedKey{"\\", VK_OEM_5},     NamedKey{"]", VK_OEM_6},    NamedKey{"'", VK_OEM_7},
 };
 
 std::optional<win::UINT> FunctionKey(std::string_view name)

@@ -24,13 +24,13 @@ struct KeyCombo {
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;
-    int line = 0;                        // 1-based line of the script it came from
-    int x = 0;                           // screen pixels, for the mouse verbs
+    int line = 0; // 1-based line of the script it came from
+    int x = 0;    // screen pixels, for the mouse verbs
     int y = 0;
     MouseButton button = MouseButton::Left;
-    KeyCombo key;                        // for Key
-    std::string text;                    // Type: the text; Screenshot, Dump: the target ("-" = standard output)
-    std::uint32_t milliseconds = 0;      // for Wait
+    KeyCombo key;                   // for Key
+    std::string text;               // Type: the text; Screenshot, Dump: the target ("-" = standard output)
+    std::uint32_t milliseconds = 0; // for Wait
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

@@ -12,9 +12,12 @@ namespace {
 PointerButton ButtonOf(MouseButton button)
 {
     switch (button) {
-    case MouseButton::Right: return PointerButton::Right;
-    case MouseButton::Middle: return PointerButton::Middle;
-    case MouseButton::Left: break;
+    case MouseButton::Right:
+        return PointerButton::Right;
+    case MouseButton::Middle:
+        return PointerButton::Middle;
+    case MouseButton::Left:
+        break;
     }
     return PointerButton::Left;
 }
@@ -70,20 +73,31 @@ void Click(WindowSystem& windows, const ScriptCommand& command, int times)
 void InjectScriptInput(WindowSystem& windows, const ScriptCommand& command)
 {
     switch (command.verb) {
-    case ScriptVerb::Move: MoveTo(windows, command.x, command.y); break;
-    case ScriptVerb::Click: Click(windows, command, 1); break;
-    case ScriptVerb::DoubleClick: Click(windows, command, 2); break;
+    case ScriptVerb::Move:
+        MoveTo(windows, command.x, command.y);
+        break;
+    case ScriptVerb::Click:
+        Click(windows, command, 1);
+        break;
+    case ScriptVerb::DoubleClick:
+        Click(windows, command, 2);
+        break;
     case ScriptVerb::Down:
     case ScriptVerb::Up:
         MoveTo(windows, command.x, command.y);
         windows.InjectMouseButton(command.x, command.y, ButtonOf(command.button), command.verb == ScriptVerb::Down);
         break;
-    case ScriptVerb::Key: PressKey(windows, command.key); break;
-    case ScriptVerb::Type: Type(windows, command.text); break;
+    case ScriptVerb::Key:
+        PressKey(windows, command.key);
+        break;
+    case ScriptVerb::Type:
+        Type(windows, command.text);
+        break;
     case ScriptVerb::Wait:
     case ScriptVerb::Screenshot:
     case ScriptVerb::Dump:
-    case ScriptVerb::Quit: break;
+    case ScriptVerb::Quit:
+        break;
     }
 }
 

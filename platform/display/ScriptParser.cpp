@@ -86,12 +86,10 @@ struct Verb {
 };
 
 constexpr std::array Verbs{
-    Verb{"move", ScriptVerb::Move},         Verb{"click", ScriptVerb::Click},
-    Verb{"dblclick", ScriptVerb::DoubleClick}, Verb{"down", ScriptVerb::Down},
-    Verb{"up", ScriptVerb::Up},             Verb{"key", ScriptVerb::Key},
-    Verb{"type", ScriptVerb::Type},         Verb{"wait", ScriptVerb::Wait},
-    Verb{"screenshot", ScriptVerb::Screenshot}, Verb{"dump", ScriptVerb::Dump},
-    Verb{"quit", ScriptVerb::Quit},
+    Verb{"move", ScriptVerb::Move}, Verb{"click", ScriptVerb::Click}, Verb{"dblclick", ScriptVerb::DoubleClick},
+    Verb{"down", ScriptVerb::Down}, Verb{"up", ScriptVerb::Up},       Verb{"key", ScriptVerb::Key},
+    Verb{"type", ScriptVerb::Type}, Verb{"wait", ScriptVerb::Wait},   Verb{"screenshot", ScriptVerb::Screenshot},
+    Verb{"dump", ScriptVerb::Dump}, Verb{"quit", ScriptVerb::Quit},
 };
 
 class LineParser {
@@ -107,17 +105,33 @@ public:
             Fail("unknown command " + Quoted(words_.words[0]));
         command_.verb = verb->verb;
         switch (command_.verb) {
-        case ScriptVerb::Move: ParsePoint(false); break;
+        case ScriptVerb::Move:
+            ParsePoint(false);
+            break;
         case ScriptVerb::Click:
         case ScriptVerb::DoubleClick:
         case ScriptVerb::Down:
-        case ScriptVerb::Up: ParsePoint(true); break;
-        case ScriptVerb::Key: ParseKey(); break;
-        case ScriptVerb::Wait: ParseWait(); break;
-        case ScriptVerb::Type: ParseType(); break;
-        case ScriptVerb::Screenshot: command_.text = Rest("a PNG file name"); break;
-        case ScriptVerb::Dump: command_.text = Rest("a file name or -"); break;
-        case ScriptVerb::Quit: ExpectArguments(0, 0, ""); break;
+        case ScriptVerb::Up:
+            ParsePoint(true);
+            break;
+        case ScriptVerb::Key:
+            ParseKey();
+            break;
+        case ScriptVerb::Wait:
+            ParseWait();
+            break;
+        case ScriptVerb::Type:
+            ParseType();
+            break;
+        case ScriptVerb::Screenshot:
+            command_.text = Rest("a PNG file name");
+            break;
+        case ScriptVerb::Dump:
+            command_.text = Rest("a file name or -");
+            break;
+        case ScriptVerb::Quit:
+            ExpectArguments(0, 0, "");
+            break;
         }
         return command_;
     }
@@ -208,8 +222,7 @@ private:
 
 ScriptError::ScriptError(int line, const std::string& problem)
     : std::runtime_error("line " + std::to_string(line) + ": " + problem), line_(line)
-{
-}
+{}
 
 std::optional<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber)
 {

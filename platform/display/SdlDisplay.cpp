@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,9 +30,12 @@ constexpr std::int16_t ToneAmplitude = 3000;
 PointerButton ButtonOf(Uint8 button)
 {
     switch (button) {
-    case SDL_BUTTON_RIGHT: return PointerButton::Right;
-    case SDL_BUTTON_MIDDLE: return PointerButton::Middle;
-    default: return PointerButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return PointerButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return PointerButton::Middle;
+    default:
+        return PointerButton::Left;
     }
 }
 
@@ -56,8 +59,8 @@ bool ShowsOnScreen()
 
 bool IsInput(Uint32 type)
 {
-    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
-           type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT;
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_KEYDOWN ||
+           type == SDL_KEYUP || type == SDL_TEXTINPUT;
 }
 
 } // namespace
@@ -216,7 +219,9 @@ bool SdlDisplay::Handle(const SDL_Event& event)
     WindowSystem* windows = WindowSystem::Current();
     delivered_ = delivered_ || (windows != nullptr && IsInput(event.type));
     switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT:
+        closed_ = true;
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             closed_ = true;
@@ -234,9 +239,14 @@ bool SdlDisplay::Handle(const SDL_Event& event)
                                        event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: HandleKey(event.key); break;
-    case SDL_TEXTINPUT: HandleText(event.text.text); break;
-    default: break;
+    case SDL_KEYUP:
+        HandleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+    default:
+        break;
     }
     return !closed_;
 }
@@ -260,7 +270,8 @@ void SdlDisplay::HandleKey(const SDL_KeyboardEvent& key)
     SDL_Keymod modifiers = SDL_GetModState();
     std::optional<char> character =
         CharacterOfKey(*virtualKey, (modifiers & KMOD_SHIFT) != 0, false, (modifiers & KMOD_CAPS) != 0);
-    bool typing = (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0 && character && static_cast<unsigned char>(*character) >= 0x20;
+    bool typing =
+        (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0 && character && static_cast<unsigned char>(*character) >= 0x20;
     if (typing) {
         pendingKey_ = *virtualKey;
         return;

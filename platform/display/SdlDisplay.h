@@ -59,12 +59,12 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
-    const void* presentedScreen_ = nullptr;  // the window system last shown, whole
+    const void* presentedScreen_ = nullptr; // the window system last shown, whole
     bool exposed_ = true;
     bool closed_ = false;
-    bool delivered_ = false;                 // input went in during this wait
-    std::optional<win::UINT> pendingKey_;    // a typing key, waiting for SDL's text
-    std::array<bool, 256> keysDown_{};       // keys whose press went in, so their release does
+    bool delivered_ = false;              // input went in during this wait
+    std::optional<win::UINT> pendingKey_; // a typing key, waiting for SDL's text
+    std::array<bool, 256> keysDown_{};    // keys whose press went in, so their release does
 };
 
 } // namespace velmora

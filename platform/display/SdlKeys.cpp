@@ -11,6 +11,8 @@ namespace {
 
 using namespace win;
 
+// A table laid out by hand in columns; clang-format would give every key a line.
+// clang-format off
 constexpr std::pair<SDL_Keycode, UINT> NamedKeys[] = {
     {SDLK_RETURN, VK_RETURN},     {SDLK_KP_ENTER, VK_RETURN},   {SDLK_ESCAPE, VK_ESCAPE},
     {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},
@@ -26,6 +28,7 @@ constexpr std::pair<SDL_Keycode, UINT> NamedKeys[] = {
     {SDLK_HELP, VK_HELP},         {SDLK_SELECT, VK_SELECT},     {SDLK_EXECUTE, VK_EXECUTE},
     {SDLK_CLEAR, VK_CLEAR},       {SDLK_KP_CLEAR, VK_CLEAR},    {SDLK_CANCEL, VK_CANCEL},
 };
+// clang-format on
 
 } // namespace
 

@@ -15,9 +15,9 @@ namespace velmora {
 // (Windows-1252) and come out as UTF-8.
 struct WindowDescription {
     std::string className;
-    std::string name;                     // the toolkit control's name; empty for none
+    std::string name; // the toolkit control's name; empty for none
     std::string text;
-    int left = 0;                         // screen coordinates, right and bottom exclusive
+    int left = 0; // screen coordinates, right and bottom exclusive
     int top = 0;
     int right = 0;
     int bottom = 0;
@@ -27,8 +27,8 @@ struct WindowDescription {
     std::optional<bool> checked;
     std::optional<int> value;
     std::optional<int> itemIndex;
-    std::optional<win::DWORD> color;      // a COLORREF: red in the low byte
-    std::vector<WindowDescription> children;  // in z-order, topmost first
+    std::optional<win::DWORD> color;         // a COLORREF: red in the low byte
+    std::vector<WindowDescription> children; // in z-order, topmost first
 };
 
 // An array of window objects with keys in this order: class, name (only where there is

@@ -12,7 +12,10 @@ Brush Brush::Solid(win::COLORREF color)
     return Brush(Kind::Solid, color & 0x00FFFFFF, std::move(tile));
 }
 
-Brush Brush::Hollow() { return Brush(Kind::Hollow, 0, Bitmap(1, 1)); }
+Brush Brush::Hollow()
+{
+    return Brush(Kind::Hollow, 0, Bitmap(1, 1));
+}
 
 Brush Brush::Pattern(const Bitmap& source)
 {

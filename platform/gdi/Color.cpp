@@ -39,11 +39,17 @@ std::array<COLORREF, SystemColorCount>& SystemColors()
     return colors;
 }
 
-bool InTable(int index) { return index >= 0 && index < SystemColorCount; }
+bool InTable(int index)
+{
+    return index >= 0 && index < SystemColorCount;
+}
 
 } // namespace
 
-COLORREF GetSysColor(int index) { return InTable(index) ? SystemColors()[index] : RGB(0, 0, 0); }
+COLORREF GetSysColor(int index)
+{
+    return InTable(index) ? SystemColors()[index] : RGB(0, 0, 0);
+}
 
 void SetSysColors(int count, const int* indices, const COLORREF* colors)
 {
@@ -67,11 +73,10 @@ COLORREF ResolveColor(ColorValue value)
 const std::array<PALETTEENTRY, DefaultPaletteSize>& DefaultPalette()
 {
     static constexpr std::array<PALETTEENTRY, DefaultPaletteSize> palette{{
-        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-        {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-        {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
-        {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-        {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+        {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+        {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
+        {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
     }};
     return palette;
 }

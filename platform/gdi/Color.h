@@ -17,9 +17,18 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {
     return static_cast<COLORREF>(red) | static_cast<COLORREF>(green) << 8 | static_cast<COLORREF>(blue) << 16;
 }
-constexpr BYTE GetRValue(COLORREF color) { return static_cast<BYTE>(color & 0xFF); }
-constexpr BYTE GetGValue(COLORREF color) { return static_cast<BYTE>(color >> 8 & 0xFF); }
-constexpr BYTE GetBValue(COLORREF color) { return static_cast<BYTE>(color >> 16 & 0xFF); }
+constexpr BYTE GetRValue(COLORREF color)
+{
+    return static_cast<BYTE>(color & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF color)
+{
+    return static_cast<BYTE>(color >> 8 & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF color)
+{
+    return static_cast<BYTE>(color >> 16 & 0xFF);
+}
 
 inline constexpr int COLOR_SCROLLBAR = 0;
 inline constexpr int COLOR_BACKGROUND = 1;
@@ -55,8 +64,14 @@ void SetSysColors(int count, const int* indices, const COLORREF* colors);
 // colour (a COLORREF); a negative value -(n + 1) names system colour n.
 using ColorValue = std::int32_t;
 
-constexpr ColorValue SystemColorValue(int index) { return -(index + 1); }
-constexpr bool IsSystemColorValue(ColorValue value) { return value < 0; }
+constexpr ColorValue SystemColorValue(int index)
+{
+    return -(index + 1);
+}
+constexpr bool IsSystemColorValue(ColorValue value)
+{
+    return value < 0;
+}
 
 // The RGB colour a colour value stands for now. Bits 24-31 of an RGB value are dropped;
 // a system colour outside the table resolves to black.
@@ -75,6 +90,9 @@ inline constexpr int DefaultPaletteSize = 20;
 // 8-11 and the eight bright VGA colours at 12-19.
 const std::array<PALETTEENTRY, DefaultPaletteSize>& DefaultPalette();
 
-constexpr COLORREF PaletteColor(const PALETTEENTRY& entry) { return RGB(entry.peRed, entry.peGreen, entry.peBlue); }
+constexpr COLORREF PaletteColor(const PALETTEENTRY& entry)
+{
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
 
 } // namespace win

@@ -16,14 +16,16 @@ namespace {
 // on them cannot overflow; Windows itself draws in 16 bits.
 constexpr std::int64_t CoordinateLimit = std::int64_t{1} << 24;
 
-int Pin(std::int64_t value) { return static_cast<int>(std::clamp(value, -CoordinateLimit, CoordinateLimit)); }
+int Pin(std::int64_t value)
+{
+    return static_cast<int>(std::clamp(value, -CoordinateLimit, CoordinateLimit));
+}
 
 } // namespace
 
 DeviceContext::DeviceContext(Kind kind, Selected<Bitmap> bitmap, const Attributes& defaults)
     : kind_(kind), bitmap_(std::move(bitmap)), state_(defaults)
-{
-}
+{}
 
 void DeviceContext::SetTarget(Selected<Bitmap> bitmap)
 {

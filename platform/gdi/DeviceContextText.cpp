@@ -16,7 +16,10 @@ namespace {
 constexpr RopTable PatternCopy = RopTableOf(win::PATCOPY);
 
 // Sums of caller coordinates and text sizes, kept inside int.
-int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+int Clamped(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // Past this column no bitmap has pixels; the rest of a very long line is not laid down.
 constexpr int FarRight = 1 << 26;
@@ -136,7 +139,8 @@ int DeviceContext::DrawText(std::string_view text, RECT* rect, win::UINT format)
         return 0;
     const Font& font = state_.font.object->Realized();
     const win::TEXTMETRIC& metrics = font.Metrics();
-    const int width = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect->right} - rect->left, INT_MIN / 2, INT_MAX / 2));
+    const int width =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect->right} - rect->left, INT_MIN / 2, INT_MAX / 2));
     const std::int64_t left = rect->left;
     const std::int64_t top = rect->top;
     const std::vector<TextLine> lines = LayOutText(text, format, width, font);

@@ -28,10 +28,12 @@ class Font {
 public:
     Font(std::string faceName, const win::TEXTMETRIC& metrics, std::array<Glyph, 256> glyphs, bool underline,
          bool strikeOut)
-        : faceName_(std::move(faceName)), metrics_(metrics), glyphs_(std::move(glyphs)), underline_(underline),
+        : faceName_(std::move(faceName)),
+          metrics_(metrics),
+          glyphs_(std::move(glyphs)),
+          underline_(underline),
           strikeOut_(strikeOut)
-    {
-    }
+    {}
 
     const std::string& FaceName() const { return faceName_; }
     const win::TEXTMETRIC& Metrics() const { return metrics_; }

@@ -56,12 +56,15 @@ const KnownFace* FindKnownFace(std::string_view name)
 }
 
 // Windows-1252 bytes 0x80-0x9F; the five unassigned ones map to themselves.
-constexpr std::array<std::uint16_t, 32> Cp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<std::uint16_t, 32> Cp1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-FT_ULong UnicodeOf(unsigned char code) { return code >= 0x80 && code < 0xA0 ? Cp1252High[code - 0x80] : code; }
+FT_ULong UnicodeOf(unsigned char code)
+{
+    return code >= 0x80 && code < 0xA0 ? Cp1252High[code - 0x80] : code;
+}
 
 int RoundedScale(long value, int pixels, int unitsPerEm)
 {
@@ -126,7 +129,10 @@ FontLibrary::Impl::Impl(const Options& options)
         FcConfigAppFontAddDir(folderConfig, reinterpret_cast<const FcChar8*>(folder.c_str()));
 }
 
-FontLibrary::Impl::~Impl() { Release(); }
+FontLibrary::Impl::~Impl()
+{
+    Release();
+}
 
 void FontLibrary::Impl::Release()
 {
@@ -288,7 +294,8 @@ OutlineSizes SizeOutline(FT_Face face, int height)
         descender = os2->usWinDescent;
     }
     OutlineSizes sizes;
-    sizes.em = height < 0 ? -height : RoundedScale(height, unitsPerEm, static_cast<int>(std::max(1L, ascender + descender)));
+    sizes.em =
+        height < 0 ? -height : RoundedScale(height, unitsPerEm, static_cast<int>(std::max(1L, ascender + descender)));
     sizes.em = std::clamp(sizes.em, 1, MaxPixelHeight);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(sizes.em));
     sizes.ascent = RoundedScale(ascender, sizes.em, unitsPerEm);
@@ -319,8 +326,8 @@ Glyph RenderGlyph(FT_Face face, FT_ULong charCode, bool emboldened)
     for (int y = 0; y < glyph.height; ++y) {
         const unsigned char* row = image.buffer + static_cast<std::ptrdiff_t>(y) * image.pitch;
         for (unsigned x = 0; x < image.width; ++x) {
-            const bool ink = image.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
-                                                                    : row[x] >= 128;
+            const bool ink =
+                image.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 128;
             if (!ink)
                 continue;
             std::uint8_t* out = glyph.ink.data() + static_cast<std::size_t>(y) * glyph.width + x;
@@ -418,7 +425,8 @@ std::shared_ptr<const Font> FontLibrary::Realize(const win::LOGFONT& request)
         return found->second;
 
     const KnownFace* known = FindKnownFace(name);
-    const std::optional<Realization> chosen = impl_->Choose(impl_->Candidates(name, request.lfWeight), request.lfWeight);
+    const std::optional<Realization> chosen =
+        impl_->Choose(impl_->Candidates(name, request.lfWeight), request.lfWeight);
     if (!chosen) {
         if (known) {
             throw FontNotFoundError("The font \"" + name + "\" is not installed: install the Debian package " +

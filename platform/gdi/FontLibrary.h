@@ -15,7 +15,10 @@ namespace velmora {
 
 // Windows' conversion of a point size to a character height in pixels at 96 dpi (8
 // points give -11, a character 11 pixels high).
-constexpr int HeightFromPoints(int points) { return points <= 0 ? 0 : -((points * 96 + 36) / 72); }
+constexpr int HeightFromPoints(int points)
+{
+    return points <= 0 ? 0 : -((points * 96 + 36) / 72);
+}
 
 class FontLibrary {
 public:

@@ -37,9 +37,9 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP pattern);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Throws velmora::FontNotFoundError when the face needs a package that is not installed.
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                 BYTE quality, BYTE pitchAndFamily, const char* faceName);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 const char* faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 
 HGDIOBJ GetStockObject(int index);
@@ -127,8 +127,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 // on its right or bottom edge outside.
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL PatBlt(HDC dc, int left, int top, int width, int height, DWORD rop);
-BOOL BitBlt(HDC destination, int left, int top, int width, int height, HDC source, int sourceLeft,
-            int sourceTop, DWORD rop);
+BOOL BitBlt(HDC destination, int left, int top, int width, int height, HDC source, int sourceLeft, int sourceTop,
+            DWORD rop);
 
 // Text: 8-bit Windows-1252. A count of -1 means up to the terminating NUL.
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count);

@@ -58,14 +58,20 @@ COLORREF SetTextColor(HDC dc, COLORREF color)
     return Exchange(dc, &DeviceContext::Attributes::textColor, color & 0x00FFFFFF, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC dc) { return Read(dc, &DeviceContext::Attributes::textColor, CLR_INVALID); }
+COLORREF GetTextColor(HDC dc)
+{
+    return Read(dc, &DeviceContext::Attributes::textColor, CLR_INVALID);
+}
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
     return Exchange(dc, &DeviceContext::Attributes::backgroundColor, color & 0x00FFFFFF, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC dc) { return Read(dc, &DeviceContext::Attributes::backgroundColor, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc)
+{
+    return Read(dc, &DeviceContext::Attributes::backgroundColor, CLR_INVALID);
+}
 
 int SetBkMode(HDC dc, int mode)
 {
@@ -74,7 +80,10 @@ int SetBkMode(HDC dc, int mode)
     return Exchange(dc, &DeviceContext::Attributes::backgroundMode, mode, 0);
 }
 
-int GetBkMode(HDC dc) { return Read(dc, &DeviceContext::Attributes::backgroundMode, 0); }
+int GetBkMode(HDC dc)
+{
+    return Read(dc, &DeviceContext::Attributes::backgroundMode, 0);
+}
 
 int SetROP2(HDC dc, int mode)
 {
@@ -83,11 +92,20 @@ int SetROP2(HDC dc, int mode)
     return Exchange(dc, &DeviceContext::Attributes::rop2, mode, 0);
 }
 
-int GetROP2(HDC dc) { return Read(dc, &DeviceContext::Attributes::rop2, 0); }
+int GetROP2(HDC dc)
+{
+    return Read(dc, &DeviceContext::Attributes::rop2, 0);
+}
 
-UINT SetTextAlign(HDC dc, UINT align) { return Exchange(dc, &DeviceContext::Attributes::textAlign, align, UINT{0xFFFF}); }
+UINT SetTextAlign(HDC dc, UINT align)
+{
+    return Exchange(dc, &DeviceContext::Attributes::textAlign, align, UINT{0xFFFF});
+}
 
-UINT GetTextAlign(HDC dc) { return Read(dc, &DeviceContext::Attributes::textAlign, UINT{0xFFFF}); }
+UINT GetTextAlign(HDC dc)
+{
+    return Read(dc, &DeviceContext::Attributes::textAlign, UINT{0xFFFF});
+}
 
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous)
 {
@@ -99,7 +117,10 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
     return ExchangeOrigin(dc, &DeviceContext::Attributes::viewportOrigin, POINT{x, y}, previous);
 }
 
-BOOL GetViewportOrgEx(HDC dc, POINT* origin) { return ReadOrigin(dc, &DeviceContext::Attributes::viewportOrigin, origin); }
+BOOL GetViewportOrgEx(HDC dc, POINT* origin)
+{
+    return ReadOrigin(dc, &DeviceContext::Attributes::viewportOrigin, origin);
+}
 
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous)
 {
@@ -114,7 +135,10 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous)
     return ExchangeOrigin(dc, &DeviceContext::Attributes::windowOrigin, POINT{x, y}, previous);
 }
 
-BOOL GetWindowOrgEx(HDC dc, POINT* origin) { return ReadOrigin(dc, &DeviceContext::Attributes::windowOrigin, origin); }
+BOOL GetWindowOrgEx(HDC dc, POINT* origin)
+{
+    return ReadOrigin(dc, &DeviceContext::Attributes::windowOrigin, origin);
+}
 
 int SaveDC(HDC dc)
 {

@@ -37,9 +37,15 @@ BOOL Draw(HDC dc, Step step)
     return TRUE;
 }
 
-std::shared_ptr<Brush> FindBrush(HBRUSH brush) { return Objects().Get<Brush>(HandleValue(brush)); }
+std::shared_ptr<Brush> FindBrush(HBRUSH brush)
+{
+    return Objects().Get<Brush>(HandleValue(brush));
+}
 
-int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+int Clamped(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // A rectangle from a corner and extents; a negative extent reaches left or up.
 RECT FromExtent(int left, int top, int width, int height)
@@ -131,7 +137,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    return Draw(dc, [&](DeviceContext& context) { context.RoundShape(RECT{left, top, right, bottom}, INT_MAX, INT_MAX); });
+    return Draw(dc, [&](DeviceContext& context) {
+        context.RoundShape(RECT{left, top, right, bottom}, INT_MAX, INT_MAX);
+    });
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count)
@@ -148,7 +156,8 @@ BOOL PatBlt(HDC dc, int left, int top, int width, int height, DWORD rop)
     // PatBlt has no source: an operation that reads one fails, as on Windows.
     if (velmora::RopUsesSource(velmora::RopTableOf(rop)))
         return FALSE;
-    return Draw(dc, [&](DeviceContext& context) { context.PatBlt(FromExtent(left, top, width, height), RopTableOf(rop)); });
+    return Draw(dc,
+                [&](DeviceContext& context) { context.PatBlt(FromExtent(left, top, width, height), RopTableOf(rop)); });
 }
 
 BOOL BitBlt(HDC destination, int left, int top, int width, int height, HDC source, int sourceLeft, int sourceTop,
@@ -178,7 +187,9 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
 {
     if (!text && count != 0)
         return FALSE;
-    return Draw(dc, [&](DeviceContext& context) { context.ExtTextOut(POINT{x, y}, options, rect, TextOf(text, count)); });
+    return Draw(dc, [&](DeviceContext& context) {
+        context.ExtTextOut(POINT{x, y}, options, rect, TextOf(text, count));
+    });
 }
 
 int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format)

@@ -22,8 +22,14 @@ constexpr Handle MakeHandle(std::uint16_t value)
     return static_cast<Handle>(value);
 }
 
-inline GdiObjectTable& Objects() { return GdiObjectTable::Session(); }
+inline GdiObjectTable& Objects()
+{
+    return GdiObjectTable::Session();
+}
 
-inline std::shared_ptr<DeviceContext> FindDC(win::HDC dc) { return Objects().Get<DeviceContext>(HandleValue(dc)); }
+inline std::shared_ptr<DeviceContext> FindDC(win::HDC dc)
+{
+    return Objects().Get<DeviceContext>(HandleValue(dc));
+}
 
 } // namespace velmora

@@ -29,7 +29,10 @@ GdiObjectTable& GdiObjectTable::Session()
     return table;
 }
 
-GdiObjectTable::GdiObjectTable() : entries_(HandleCount), nextFree_(FirstHandle) { MakeStockObjects(); }
+GdiObjectTable::GdiObjectTable() : entries_(HandleCount), nextFree_(FirstHandle)
+{
+    MakeStockObjects();
+}
 
 void GdiObjectTable::MakeStockObjects()
 {
@@ -48,8 +51,7 @@ void GdiObjectTable::MakeStockObjects()
     add(win::NULL_PEN, ObjectKind::Pen, std::make_shared<Pen>(win::PS_NULL, 1, 0));
     add(win::ANSI_VAR_FONT, ObjectKind::Font,
         std::make_shared<LogicalFont>(FontRequest("MS Sans Serif", HeightFromPoints(8), win::FW_NORMAL)));
-    add(win::SYSTEM_FONT, ObjectKind::Font,
-        std::make_shared<LogicalFont>(FontRequest("System", 16, win::FW_BOLD)));
+    add(win::SYSTEM_FONT, ObjectKind::Font, std::make_shared<LogicalFont>(FontRequest("System", 16, win::FW_BOLD)));
     stock_[win::DEVICE_DEFAULT_FONT] = stock_[win::SYSTEM_FONT];
     stockBitmap_ = AddEntry(ObjectKind::Bitmap, std::make_shared<Bitmap>(1, 1), true);
 

@@ -17,13 +17,38 @@ namespace velmora {
 
 enum class ObjectKind : std::uint8_t { None, DeviceContext, Bitmap, Pen, Brush, Font, Region };
 
-template <typename Object> constexpr ObjectKind KindOf();
-template <> constexpr ObjectKind KindOf<DeviceContext>() { return ObjectKind::DeviceContext; }
-template <> constexpr ObjectKind KindOf<Bitmap>() { return ObjectKind::Bitmap; }
-template <> constexpr ObjectKind KindOf<Pen>() { return ObjectKind::Pen; }
-template <> constexpr ObjectKind KindOf<Brush>() { return ObjectKind::Brush; }
-template <> constexpr ObjectKind KindOf<LogicalFont>() { return ObjectKind::Font; }
-template <> constexpr ObjectKind KindOf<Region>() { return ObjectKind::Region; }
+template <typename Object>
+constexpr ObjectKind KindOf();
+template <>
+constexpr ObjectKind KindOf<DeviceContext>()
+{
+    return ObjectKind::DeviceContext;
+}
+template <>
+constexpr ObjectKind KindOf<Bitmap>()
+{
+    return ObjectKind::Bitmap;
+}
+template <>
+constexpr ObjectKind KindOf<Pen>()
+{
+    return ObjectKind::Pen;
+}
+template <>
+constexpr ObjectKind KindOf<Brush>()
+{
+    return ObjectKind::Brush;
+}
+template <>
+constexpr ObjectKind KindOf<LogicalFont>()
+{
+    return ObjectKind::Font;
+}
+template <>
+constexpr ObjectKind KindOf<Region>()
+{
+    return ObjectKind::Region;
+}
 
 class GdiObjectTable {
 public:

@@ -15,8 +15,8 @@ using velmora::FindDC;
 using velmora::HandleValue;
 using velmora::LogicalFont;
 using velmora::MakeHandle;
-using velmora::Objects;
 using velmora::ObjectKind;
+using velmora::Objects;
 using velmora::Pen;
 
 namespace {
@@ -79,9 +79,8 @@ HDC CreateCompatibleDC(HDC reference)
     if (reference != HDC{} && !FindDC(reference))
         return HDC{};
     auto& objects = Objects();
-    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Memory,
-                                              objects.GetSelected<Bitmap>(objects.StockBitmap()),
-                                              objects.DefaultAttributes());
+    auto dc = std::make_shared<DeviceContext>(
+        DeviceContext::Kind::Memory, objects.GetSelected<Bitmap>(objects.StockBitmap()), objects.DefaultAttributes());
     return AddObject<HDC>(std::move(dc));
 }
 
@@ -100,14 +99,21 @@ int GetDeviceCaps(HDC dc, int index)
     if (!context)
         return 0;
     switch (index) {
-    case HORZRES: return context->Target().object->Width();
-    case VERTRES: return context->Target().object->Height();
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case HORZRES:
+        return context->Target().object->Width();
+    case VERTRES:
+        return context->Target().object->Height();
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }
 
@@ -148,7 +154,10 @@ HPEN CreatePen(int style, int width, COLORREF color)
     return AddObject<HPEN>(std::make_shared<Pen>(style, width, color));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return AddObject<HBRUSH>(std::make_shared<Brush>(Brush::Solid(color))); }
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    return AddObject<HBRUSH>(std::make_shared<Brush>(Brush::Solid(color)));
+}
 
 HBRUSH CreatePatternBrush(HBITMAP pattern)
 {
@@ -163,19 +172,23 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
     if (!brush)
         return HBRUSH{};
     switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_NULL: return AddObject<HBRUSH>(std::make_shared<Brush>(Brush::Hollow()));
-    case BS_PATTERN: return CreatePatternBrush(MakeHandle<HBITMAP>(brush->lbHatch));
-    default: return HBRUSH{};
+    case BS_SOLID:
+        return CreateSolidBrush(brush->lbColor);
+    case BS_NULL:
+        return AddObject<HBRUSH>(std::make_shared<Brush>(Brush::Hollow()));
+    case BS_PATTERN:
+        return CreatePatternBrush(MakeHandle<HBITMAP>(brush->lbHatch));
+    default:
+        return HBRUSH{};
     }
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, const char* faceName)
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 const char* faceName)
 {
-    LOGFONT font{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                 charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+    LOGFONT font{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+                 strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
     if (faceName)
         std::strncpy(font.lfFaceName, faceName, LF_FACESIZE - 1);
     return CreateFontIndirect(&font);
@@ -192,7 +205,10 @@ HFONT CreateFontIndirect(const LOGFONT* font)
     return AddObject<HFONT>(std::move(object));
 }
 
-HGDIOBJ GetStockObject(int index) { return MakeHandle<HGDIOBJ>(Objects().Stock(index)); }
+HGDIOBJ GetStockObject(int index)
+{
+    return MakeHandle<HGDIOBJ>(Objects().Stock(index));
+}
 
 HPEN GetStockPen(int index)
 {
@@ -254,12 +270,18 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
     const std::uint16_t handle = HandleValue(object);
     switch (Objects().KindOfHandle(handle)) {
-    case ObjectKind::Pen: return ToGdiObject(SelectObject(dc, MakeHandle<HPEN>(handle)));
-    case ObjectKind::Brush: return ToGdiObject(SelectObject(dc, MakeHandle<HBRUSH>(handle)));
-    case ObjectKind::Font: return ToGdiObject(SelectObject(dc, MakeHandle<HFONT>(handle)));
-    case ObjectKind::Bitmap: return ToGdiObject(SelectObject(dc, MakeHandle<HBITMAP>(handle)));
-    case ObjectKind::Region: return MakeHandle<HGDIOBJ>(static_cast<std::uint16_t>(SelectClipRgn(dc, MakeHandle<HRGN>(handle))));
-    default: return HGDIOBJ{};
+    case ObjectKind::Pen:
+        return ToGdiObject(SelectObject(dc, MakeHandle<HPEN>(handle)));
+    case ObjectKind::Brush:
+        return ToGdiObject(SelectObject(dc, MakeHandle<HBRUSH>(handle)));
+    case ObjectKind::Font:
+        return ToGdiObject(SelectObject(dc, MakeHandle<HFONT>(handle)));
+    case ObjectKind::Bitmap:
+        return ToGdiObject(SelectObject(dc, MakeHandle<HBITMAP>(handle)));
+    case ObjectKind::Region:
+        return MakeHandle<HGDIOBJ>(static_cast<std::uint16_t>(SelectClipRgn(dc, MakeHandle<HRGN>(handle))));
+    default:
+        return HGDIOBJ{};
     }
 }
 
@@ -276,10 +298,25 @@ BOOL DeleteObject(HGDIOBJ object)
     return Objects().Remove(handle) ? TRUE : FALSE;
 }
 
-BOOL DeleteObject(HPEN pen) { return DeleteObject(ToGdiObject(pen)); }
-BOOL DeleteObject(HBRUSH brush) { return DeleteObject(ToGdiObject(brush)); }
-BOOL DeleteObject(HFONT font) { return DeleteObject(ToGdiObject(font)); }
-BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(ToGdiObject(bitmap)); }
-BOOL DeleteObject(HRGN region) { return DeleteObject(ToGdiObject(region)); }
+BOOL DeleteObject(HPEN pen)
+{
+    return DeleteObject(ToGdiObject(pen));
+}
+BOOL DeleteObject(HBRUSH brush)
+{
+    return DeleteObject(ToGdiObject(brush));
+}
+BOOL DeleteObject(HFONT font)
+{
+    return DeleteObject(ToGdiObject(font));
+}
+BOOL DeleteObject(HBITMAP bitmap)
+{
+    return DeleteObject(ToGdiObject(bitmap));
+}
+BOOL DeleteObject(HRGN region)
+{
+    return DeleteObject(ToGdiObject(region));
+}
 
 } // namespace win

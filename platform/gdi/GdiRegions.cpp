@@ -14,7 +14,10 @@ using velmora::Region;
 
 namespace {
 
-std::shared_ptr<Region> FindRegion(HRGN region) { return Objects().Get<Region>(HandleValue(region)); }
+std::shared_ptr<Region> FindRegion(HRGN region)
+{
+    return Objects().Get<Region>(HandleValue(region));
+}
 
 int Complexity(const Region& region)
 {
@@ -67,12 +70,22 @@ int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode)
         return ERROR;
     Region result = *a;
     switch (mode) {
-    case RGN_AND: result.Intersect(*b); break;
-    case RGN_OR: result.Add(*b); break;
-    case RGN_XOR: result.Xor(*b); break;
-    case RGN_DIFF: result.Subtract(*b); break;
-    case RGN_COPY: break;
-    default: return ERROR;
+    case RGN_AND:
+        result.Intersect(*b);
+        break;
+    case RGN_OR:
+        result.Add(*b);
+        break;
+    case RGN_XOR:
+        result.Xor(*b);
+        break;
+    case RGN_DIFF:
+        result.Subtract(*b);
+        break;
+    case RGN_COPY:
+        break;
+    default:
+        return ERROR;
     }
     *target = std::move(result);
     return Complexity(*target);

@@ -25,7 +25,10 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(RECT* rect)
+{
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(RECT* destination, const RECT* source)
 {
@@ -39,8 +42,8 @@ BOOL OffsetRect(RECT* rect, int dx, int dy)
 {
     if (!rect)
         return FALSE;
-    *rect = RECT{SaturatedSum(rect->left, dx), SaturatedSum(rect->top, dy),
-                 SaturatedSum(rect->right, dx), SaturatedSum(rect->bottom, dy)};
+    *rect = RECT{SaturatedSum(rect->left, dx), SaturatedSum(rect->top, dy), SaturatedSum(rect->right, dx),
+                 SaturatedSum(rect->bottom, dy)};
     return TRUE;
 }
 
@@ -49,8 +52,8 @@ BOOL InflateRect(RECT* rect, int dx, int dy)
     if (!rect)
         return FALSE;
     *rect = RECT{SaturatedSum(rect->left, -static_cast<std::int64_t>(dx)),
-                 SaturatedSum(rect->top, -static_cast<std::int64_t>(dy)),
-                 SaturatedSum(rect->right, dx), SaturatedSum(rect->bottom, dy)};
+                 SaturatedSum(rect->top, -static_cast<std::int64_t>(dy)), SaturatedSum(rect->right, dx),
+                 SaturatedSum(rect->bottom, dy)};
     return TRUE;
 }
 
@@ -117,7 +120,10 @@ BOOL PtInRect(const RECT* rect, POINT point)
     return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
 }
 
-BOOL IsRectEmpty(const RECT* rect) { return !rect || velmora::IsEmpty(*rect) ? TRUE : FALSE; }
+BOOL IsRectEmpty(const RECT* rect)
+{
+    return !rect || velmora::IsEmpty(*rect) ? TRUE : FALSE;
+}
 
 BOOL EqualRect(const RECT* first, const RECT* second)
 {

@@ -51,7 +51,10 @@ BOOL EqualRect(const RECT* first, const RECT* second);
 namespace velmora {
 
 // The value forms the graphics code itself works with.
-constexpr bool IsEmpty(const win::RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+constexpr bool IsEmpty(const win::RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
 
 // The common part of two rectangles; empty (by IsEmpty) when they do not meet.
 constexpr win::RECT Overlap(const win::RECT& a, const win::RECT& b)

@@ -13,7 +13,6 @@ using win::RECT;
 
 namespace {
 
-
 int Modulo(std::int64_t value, int divisor)
 {
     const std::int64_t remainder = value % divisor;

@@ -52,7 +52,7 @@ private:
             run(surface_.Row(y) + area.left, width);
     }
     // Calls draw(y, left, right) for each part of the spans inside the clip rectangles.
-    template<typename Draw>
+    template <typename Draw>
     void ForEachClippedSpan(std::span<const Span> spans, Draw draw) const
     {
         for (const Span& span : spans) {

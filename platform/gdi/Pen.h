@@ -11,8 +11,7 @@ class Pen {
 public:
     Pen(int style, int width, win::COLORREF color)
         : style_(style), width_(width < 1 ? 1 : width), color_(color & 0x00FFFFFF)
-    {
-    }
+    {}
 
     int Style() const { return style_; }
     int Width() const { return width_; }

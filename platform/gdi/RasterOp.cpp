@@ -17,22 +17,38 @@ template <unsigned Table>
 constexpr Pixel Binary(Pixel s, Pixel d)
 {
     static_assert(Table < 16);
-    if constexpr (Table == 0x0) return 0;
-    else if constexpr (Table == 0x1) return ~(s | d);
-    else if constexpr (Table == 0x2) return ~s & d;
-    else if constexpr (Table == 0x3) return ~s;
-    else if constexpr (Table == 0x4) return s & ~d;
-    else if constexpr (Table == 0x5) return ~d;
-    else if constexpr (Table == 0x6) return s ^ d;
-    else if constexpr (Table == 0x7) return ~(s & d);
-    else if constexpr (Table == 0x8) return s & d;
-    else if constexpr (Table == 0x9) return ~(s ^ d);
-    else if constexpr (Table == 0xA) return d;
-    else if constexpr (Table == 0xB) return ~s | d;
-    else if constexpr (Table == 0xC) return s;
-    else if constexpr (Table == 0xD) return s | ~d;
-    else if constexpr (Table == 0xE) return s | d;
-    else return ~Pixel{0};
+    if constexpr (Table == 0x0)
+        return 0;
+    else if constexpr (Table == 0x1)
+        return ~(s | d);
+    else if constexpr (Table == 0x2)
+        return ~s & d;
+    else if constexpr (Table == 0x3)
+        return ~s;
+    else if constexpr (Table == 0x4)
+        return s & ~d;
+    else if constexpr (Table == 0x5)
+        return ~d;
+    else if constexpr (Table == 0x6)
+        return s ^ d;
+    else if constexpr (Table == 0x7)
+        return ~(s & d);
+    else if constexpr (Table == 0x8)
+        return s & d;
+    else if constexpr (Table == 0x9)
+        return ~(s ^ d);
+    else if constexpr (Table == 0xA)
+        return d;
+    else if constexpr (Table == 0xB)
+        return ~s | d;
+    else if constexpr (Table == 0xC)
+        return s;
+    else if constexpr (Table == 0xD)
+        return s | ~d;
+    else if constexpr (Table == 0xE)
+        return s | d;
+    else
+        return ~Pixel{0};
 }
 
 template <RopTable Table>
@@ -88,7 +104,10 @@ constexpr std::array<RopRowKernel, 256> Kernels = MakeKernels(std::make_index_se
 
 } // namespace
 
-RopRowKernel RopRowKernelOf(RopTable table) { return Kernels[table]; }
+RopRowKernel RopRowKernelOf(RopTable table)
+{
+    return Kernels[table];
+}
 
 Pixel ApplyRop(RopTable table, Pixel pattern, Pixel source, Pixel destination)
 {

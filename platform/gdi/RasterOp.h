@@ -12,11 +12,23 @@ namespace velmora {
 
 using RopTable = std::uint8_t;
 
-constexpr RopTable RopTableOf(win::DWORD rop) { return static_cast<RopTable>(rop >> 16 & 0xFF); }
+constexpr RopTable RopTableOf(win::DWORD rop)
+{
+    return static_cast<RopTable>(rop >> 16 & 0xFF);
+}
 
-constexpr bool RopUsesPattern(RopTable table) { return (table >> 4) != (table & 0x0F); }
-constexpr bool RopUsesSource(RopTable table) { return (table >> 2 & 0x33) != (table & 0x33); }
-constexpr bool RopUsesDestination(RopTable table) { return (table >> 1 & 0x55) != (table & 0x55); }
+constexpr bool RopUsesPattern(RopTable table)
+{
+    return (table >> 4) != (table & 0x0F);
+}
+constexpr bool RopUsesSource(RopTable table)
+{
+    return (table >> 2 & 0x33) != (table & 0x33);
+}
+constexpr bool RopUsesDestination(RopTable table)
+{
+    return (table >> 1 & 0x55) != (table & 0x55);
+}
 
 // The ternary operation that a binary one (R2_BLACK .. R2_WHITE, pen or brush against
 // the destination) amounts to, with the pen or brush as the pattern. Codes outside the

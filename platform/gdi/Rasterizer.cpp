@@ -92,8 +92,14 @@ inline void AppendClippedColumns(int y, int left, int right, const RECT& bounds,
         spans.push_back(Span{y, left, right});
 }
 
-int VisibleTop(const RoundShape& shape, const RECT& bounds) { return std::max(shape.Top(), bounds.top); }
-int VisibleBottom(const RoundShape& shape, const RECT& bounds) { return std::min(shape.Bottom(), bounds.bottom); }
+int VisibleTop(const RoundShape& shape, const RECT& bounds)
+{
+    return std::max(shape.Top(), bounds.top);
+}
+int VisibleBottom(const RoundShape& shape, const RECT& bounds)
+{
+    return std::min(shape.Bottom(), bounds.bottom);
+}
 
 } // namespace
 

@@ -10,7 +10,6 @@ using win::RECT;
 
 namespace {
 
-
 // The up to four pieces of `rect` outside `cut`: a band above, a band below and the two
 // sides between them.
 void AppendOutside(const RECT& rect, const RECT& cut, std::vector<RECT>& out)
@@ -59,7 +58,8 @@ bool Region::Contains(win::POINT point) const
 
 bool Region::Intersects(const RECT& rect) const
 {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& own) { return !velmora::IsEmpty(Overlap(own, rect)); });
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const RECT& own) { return !velmora::IsEmpty(Overlap(own, rect)); });
 }
 
 bool Region::SameArea(const Region& other) const
@@ -151,9 +151,7 @@ void Region::Offset(int dx, int dy)
 void Region::Tidy()
 {
     std::erase_if(rects_, [](const RECT& rect) { return velmora::IsEmpty(rect); });
-    auto byPosition = [](const RECT& a, const RECT& b) {
-        return std::tie(a.top, a.left) < std::tie(b.top, b.left);
-    };
+    auto byPosition = [](const RECT& a, const RECT& b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); };
     std::sort(rects_.begin(), rects_.end(), byPosition);
     bool joined = true;
     while (joined) {

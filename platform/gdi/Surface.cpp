@@ -11,7 +11,8 @@ win::HDC CreateSurfaceDC(win::HBITMAP surface)
     auto bitmap = objects.GetSelected<Bitmap>(HandleValue(surface));
     if (!bitmap.object)
         return win::HDC{};
-    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Surface, std::move(bitmap), objects.DefaultAttributes());
+    auto dc =
+        std::make_shared<DeviceContext>(DeviceContext::Kind::Surface, std::move(bitmap), objects.DefaultAttributes());
     return MakeHandle<win::HDC>(objects.Add(std::move(dc)));
 }
 
@@ -57,9 +58,15 @@ bool ResetDCAttributes(win::HDC dc)
     return true;
 }
 
-std::shared_ptr<Bitmap> GetBitmapObject(win::HBITMAP bitmap) { return Objects().Get<Bitmap>(HandleValue(bitmap)); }
+std::shared_ptr<Bitmap> GetBitmapObject(win::HBITMAP bitmap)
+{
+    return Objects().Get<Bitmap>(HandleValue(bitmap));
+}
 
-std::shared_ptr<const Region> GetRegionObject(win::HRGN region) { return Objects().Get<Region>(HandleValue(region)); }
+std::shared_ptr<const Region> GetRegionObject(win::HRGN region)
+{
+    return Objects().Get<Region>(HandleValue(region));
+}
 
 std::shared_ptr<Bitmap> GetDCBitmap(win::HDC dc)
 {

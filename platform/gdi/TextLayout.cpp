@@ -11,7 +11,10 @@ namespace velmora {
 
 namespace {
 
-int TabStop(const Font& font) { return std::max(1, 8 * font.Metrics().tmAveCharWidth); }
+int TabStop(const Font& font)
+{
+    return std::max(1, 8 * font.Metrics().tmAveCharWidth);
+}
 
 // One paragraph with its prefixes resolved: "&x" underlines x, "&&" is one "&", a final
 // lone "&" is dropped.
@@ -57,7 +60,10 @@ std::vector<std::string_view> Paragraphs(std::string_view text, bool singleLine)
     return paragraphs;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 TextLine Slice(const TextLine& paragraph, std::size_t begin, std::size_t end)
 {

@@ -43,9 +43,12 @@ public:
     std::string message(int value) const override
     {
         switch (static_cast<ReplaceRefusal>(value)) {
-        case ReplaceRefusal::NotARegularFile: return "it is not a regular file";
-        case ReplaceRefusal::ReadOnly: return "it is read-only";
-        case ReplaceRefusal::LinkLeadsNowhere: return "it is a link to a file that does not exist";
+        case ReplaceRefusal::NotARegularFile:
+            return "it is not a regular file";
+        case ReplaceRefusal::ReadOnly:
+            return "it is read-only";
+        case ReplaceRefusal::LinkLeadsNowhere:
+            return "it is a link to a file that does not exist";
         }
         return "it cannot be replaced";
     }

@@ -61,16 +61,20 @@ win::LRESULT SetCursorFor(Window* window, win::HWND over, win::LRESULT hit)
             return win::FALSE;
         win::SetCursor(window->windowClass->cursor);
         return win::TRUE;
-    case win::HTLEFT: case win::HTRIGHT:
+    case win::HTLEFT:
+    case win::HTRIGHT:
         cursor = win::IDC_SIZEWE;
         break;
-    case win::HTTOP: case win::HTBOTTOM:
+    case win::HTTOP:
+    case win::HTBOTTOM:
         cursor = win::IDC_SIZENS;
         break;
-    case win::HTTOPLEFT: case win::HTBOTTOMRIGHT:
+    case win::HTTOPLEFT:
+    case win::HTBOTTOMRIGHT:
         cursor = win::IDC_SIZENWSE;
         break;
-    case win::HTTOPRIGHT: case win::HTBOTTOMLEFT:
+    case win::HTTOPRIGHT:
+    case win::HTBOTTOMLEFT:
         cursor = win::IDC_SIZENESW;
         break;
     default:
@@ -158,8 +162,9 @@ void PositionChanged(WindowSystem& system, Window* window, const win::WINDOWPOS*
                                win::MAKELPARAM(static_cast<win::WORD>(client.right - client.left),
                                                static_cast<win::WORD>(client.bottom - client.top)));
     if (!(position->flags & win::SWP_NOMOVE) && !window->freed)
-        system.Messages().Send(window, win::WM_MOVE, 0,
-                               win::MAKELPARAM(static_cast<win::WORD>(client.left), static_cast<win::WORD>(client.top)));
+        system.Messages().Send(
+            window, win::WM_MOVE, 0,
+            win::MAKELPARAM(static_cast<win::WORD>(client.left), static_cast<win::WORD>(client.top)));
 }
 
 win::LRESULT CtlColor(WindowSystem& system, win::HDC dc)

@@ -28,8 +28,8 @@
 namespace velmora {
 
 enum class WaitResult {
-    Continue,  // input was delivered, or time has passed: look at the queues again
-    Ended,     // there will never be input again: the window system posts WM_QUIT
+    Continue, // input was delivered, or time has passed: look at the queues again
+    Ended,    // there will never be input again: the window system posts WM_QUIT
 };
 
 class Display {

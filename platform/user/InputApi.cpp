@@ -111,9 +111,9 @@ int ToAscii(UINT virtualKey, UINT, const BYTE* keyStates, DWORD* translated, UIN
 {
     if (!keyStates || !translated)
         return 0;
-    std::optional<char> character = velmora::CharacterOfKey(virtualKey, (keyStates[VK_SHIFT] & 0x80) != 0,
-                                                            (keyStates[VK_CONTROL] & 0x80) != 0,
-                                                            (keyStates[VK_CAPITAL] & 0x01) != 0);
+    std::optional<char> character =
+        velmora::CharacterOfKey(virtualKey, (keyStates[VK_SHIFT] & 0x80) != 0, (keyStates[VK_CONTROL] & 0x80) != 0,
+                                (keyStates[VK_CAPITAL] & 0x01) != 0);
     if (!character)
         return 0;
     *translated = static_cast<unsigned char>(*character);

@@ -58,7 +58,7 @@ BOOL PeekMessage(MSG* message, HWND hwnd, UINT filterMin, UINT filterMax, UINT r
     MSG local;
     MSG& target = message ? *message : local;
     return system && system->Pump().Peek(target, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
-                                                                                                          : FALSE;
+                                                                                                             : FALSE;
 }
 
 void WaitMessage()
@@ -75,8 +75,8 @@ BOOL TranslateMessage(const MSG* message)
     const auto& keys = system->Input().Keys();
     auto held = [&](UINT key) { return (keys[key] & 0x80) != 0; };
     bool systemKey = message->message == WM_SYSKEYDOWN;
-    std::optional<char> character = velmora::CharacterOfKey(message->wParam, held(VK_SHIFT),
-                                                            held(VK_CONTROL) && !systemKey, (keys[VK_CAPITAL] & 1) != 0);
+    std::optional<char> character = velmora::CharacterOfKey(
+        message->wParam, held(VK_SHIFT), held(VK_CONTROL) && !systemKey, (keys[VK_CAPITAL] & 1) != 0);
     if (!character)
         return FALSE;
     UINT charMessage = systemKey ? WM_SYSCHAR : WM_CHAR;
@@ -129,7 +129,8 @@ UINT RegisterWindowMessage(const char* name)
     if (!name || !*name)
         return 0;
     std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     auto& messages = RegisteredMessages();
     auto found = messages.find(key);
     if (found != messages.end())

@@ -95,9 +95,15 @@ HDC WindowDC(HWND hwnd, bool wholeWindow)
 
 } // namespace
 
-HDC GetDC(HWND hwnd) { return WindowDC(hwnd, false); }
+HDC GetDC(HWND hwnd)
+{
+    return WindowDC(hwnd, false);
+}
 
-HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, true); }
+HDC GetWindowDC(HWND hwnd)
+{
+    return WindowDC(hwnd, true);
+}
 
 int ReleaseDC(HWND, HDC dc)
 {

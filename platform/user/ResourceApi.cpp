@@ -67,7 +67,7 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixe
     if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || planes != 1 || !andBits || !xorBits ||
         (bitsPerPixel != 1 && bitsPerPixel != 32))
         return HICON{};
-    int rowBytes = (width + 15) / 16 * 2;  // rows of a monochrome bitmap end on a 16-bit boundary
+    int rowBytes = (width + 15) / 16 * 2; // rows of a monochrome bitmap end on a 16-bit boundary
     auto* mask = static_cast<const std::uint8_t*>(andBits);
     velmora::Bitmap maskBitmap(width, height);
     velmora::Bitmap picture(width, height);
@@ -75,7 +75,8 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixe
         for (int x = 0; x < width; ++x) {
             maskBitmap.Set(x, y, velmora::Bit(mask, rowBytes, x, y) ? 0x00FFFFFF : 0);
             if (bitsPerPixel == 1)
-                picture.Set(x, y, velmora::Bit(static_cast<const std::uint8_t*>(xorBits), rowBytes, x, y) ? 0x00FFFFFF : 0);
+                picture.Set(x, y,
+                            velmora::Bit(static_cast<const std::uint8_t*>(xorBits), rowBytes, x, y) ? 0x00FFFFFF : 0);
             else
                 picture.Set(x, y, static_cast<const velmora::Pixel*>(xorBits)[y * width + x] & 0x00FFFFFF);
         }

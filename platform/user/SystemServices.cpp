@@ -13,25 +13,44 @@ using velmora::WindowSystem;
 int FixedMetric(int index)
 {
     switch (index) {
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CYVSCROLL: case SM_CXHSCROLL:
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
         return 17;
     case SM_CYCAPTION:
         return 20;
-    case SM_CXBORDER: case SM_CYBORDER:
+    case SM_CXBORDER:
+    case SM_CYBORDER:
         return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: case SM_CXFRAME: case SM_CYFRAME: case SM_CXDOUBLECLK: case SM_CYDOUBLECLK:
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
         return 4;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR:
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
         return 32;
-    case SM_CYMENU: case SM_CXSIZE: case SM_CYSIZE:
+    case SM_CYMENU:
+    case SM_CXSIZE:
+    case SM_CYSIZE:
         return 18;
     case SM_MOUSEPRESENT:
         return 1;
-    case SM_CXMIN: case SM_CXMINTRACK:
+    case SM_CXMIN:
+    case SM_CXMINTRACK:
         return 100;
-    case SM_CYMIN: case SM_CYMINTRACK:
+    case SM_CYMIN:
+    case SM_CYMINTRACK:
         return 27;
-    case SM_CXICONSPACING: case SM_CYICONSPACING:
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
         return 64;
     default:
         return 0;

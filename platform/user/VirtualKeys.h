@@ -59,16 +59,16 @@ inline constexpr UINT VK_F12 = 0x7B;
 inline constexpr UINT VK_NUMLOCK = 0x90;
 inline constexpr UINT VK_SCROLL = 0x91;
 // Punctuation keys of the US layout.
-inline constexpr UINT VK_OEM_1 = 0xBA;       // ; :
-inline constexpr UINT VK_OEM_PLUS = 0xBB;    // = +
-inline constexpr UINT VK_OEM_COMMA = 0xBC;   // , <
-inline constexpr UINT VK_OEM_MINUS = 0xBD;   // - _
-inline constexpr UINT VK_OEM_PERIOD = 0xBE;  // . >
-inline constexpr UINT VK_OEM_2 = 0xBF;       // / ?
-inline constexpr UINT VK_OEM_3 = 0xC0;       // ` ~
-inline constexpr UINT VK_OEM_4 = 0xDB;       // [ {
-inline constexpr UINT VK_OEM_5 = 0xDC;       // \ |
-inline constexpr UINT VK_OEM_6 = 0xDD;       // ] }
-inline constexpr UINT VK_OEM_7 = 0xDE;       // ' "
+inline constexpr UINT VK_OEM_1 = 0xBA;      // ; :
+inline constexpr UINT VK_OEM_PLUS = 0xBB;   // = +
+inline constexpr UINT VK_OEM_COMMA = 0xBC;  // , <
+inline constexpr UINT VK_OEM_MINUS = 0xBD;  // - _
+inline constexpr UINT VK_OEM_PERIOD = 0xBE; // . >
+inline constexpr UINT VK_OEM_2 = 0xBF;      // / ?
+inline constexpr UINT VK_OEM_3 = 0xC0;      // ` ~
+inline constexpr UINT VK_OEM_4 = 0xDB;      // [ {
+inline constexpr UINT VK_OEM_5 = 0xDC;      // \ |
+inline constexpr UINT VK_OEM_6 = 0xDD;      // ] }
+inline constexpr UINT VK_OEM_7 = 0xDE;      // ' "
 
 } // namespace win

@@ -29,10 +29,10 @@ inline constexpr HWND HWND_DESKTOP{0};
 inline constexpr HWND HWND_BROADCAST{0xFFFF};
 inline constexpr HWND HWND_TOP{0};
 inline constexpr HWND HWND_BOTTOM{1};
-inline constexpr HWND HWND_TOPMOST{0xFFFF};     // (HWND)-1
-inline constexpr HWND HWND_NOTOPMOST{0xFFFE};  // (HWND)-2
+inline constexpr HWND HWND_TOPMOST{0xFFFF};   // (HWND)-1
+inline constexpr HWND HWND_NOTOPMOST{0xFFFE}; // (HWND)-2
 
-inline constexpr int CW_USEDEFAULT = -32768;  // (int)0x8000
+inline constexpr int CW_USEDEFAULT = -32768; // (int)0x8000
 
 struct MSG {
     HWND hwnd{};
@@ -59,7 +59,7 @@ struct WNDCLASS {
     HINSTANCE hInstance{};
     HICON hIcon{};
     HCURSOR hCursor{};
-    HBRUSH hbrBackground{};  // a brush, or a system colour index + 1
+    HBRUSH hbrBackground{}; // a brush, or a system colour index + 1
     const char* lpszMenuName = nullptr;
     const char* lpszClassName = nullptr;
 };
@@ -82,7 +82,7 @@ struct CREATESTRUCT {
 
 struct PAINTSTRUCT {
     HDC hdc{};
-    BOOL fErase = FALSE;  // true when the background still needs erasing
+    BOOL fErase = FALSE; // true when the background still needs erasing
     RECT rcPaint{};
     BOOL fRestore = FALSE;
     BOOL fIncUpdate = FALSE;
@@ -168,7 +168,7 @@ inline constexpr int GWW_ID = -12;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
 inline constexpr int GWLP_WNDPROC = -4;
-inline constexpr int GWLP_USERDATA = -21;  // a pointer-sized value of the program's own
+inline constexpr int GWLP_USERDATA = -21; // a pointer-sized value of the program's own
 
 // Hooks.
 inline constexpr int WH_MSGFILTER = -1;
@@ -283,11 +283,10 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowCla
 int GetClassName(HWND hwnd, char* buffer, int bufferSize);
 
 // Windows.
-HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                    int x, int y, int width, int height, HWND parent, HMENU menuOrId,
-                    HINSTANCE instance, void* param);
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
@@ -370,7 +369,7 @@ std::int16_t GetAsyncKeyState(int virtualKey);
 void GetKeyboardState(BYTE* keyStates);
 void SetKeyboardState(const BYTE* keyStates);
 int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* keyStates, DWORD* translated, UINT flags);
-UINT VkKeyScan(UINT character);  // low byte the key, high byte 1 for Shift, 2 Ctrl, 4 Alt; -1 none
+UINT VkKeyScan(UINT character); // low byte the key, high byte 1 for Shift, 2 Ctrl, 4 Alt; -1 none
 UINT MapVirtualKey(UINT code, UINT mapType);
 void GetCursorPos(POINT* point);
 void SetCursorPos(int x, int y);

@@ -74,8 +74,8 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param)
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param)
 {
     WindowSystem* system = WindowSystem::Current();
     return system ? system->Lifecycle().Create(exStyle, className, windowName, style, x, y, width, height, parent,
@@ -103,7 +103,9 @@ BOOL ShowWindow(HWND hwnd, int command)
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
-    return window && WindowSystem::Current()->Placement().SetPosition(window, insertAfter, x, y, width, height, flags) ? TRUE : FALSE;
+    return window && WindowSystem::Current()->Placement().SetPosition(window, insertAfter, x, y, width, height, flags)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
@@ -334,7 +336,10 @@ int GetWindowTextLength(HWND hwnd)
 
 BOOL SetWindowText(HWND hwnd, const char* text)
 {
-    return WindowSystem::FindCurrent(hwnd) && SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+    return WindowSystem::FindCurrent(hwnd) &&
+                   SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""))
+               ? TRUE
+               : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
@@ -351,7 +356,8 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !rect)
         return FALSE;
-    *rect = {0, 0, window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top};
+    *rect = {0, 0, window->clientRect.right - window->clientRect.left,
+             window->clientRect.bottom - window->clientRect.top};
     return TRUE;
 }
 
@@ -405,7 +411,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
     velmora::Window* window = WindowSystem::FindCurrent(parent);
     if (!window)
         return HWND{};
-    RECT client{0, 0, window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top};
+    RECT client{0, 0, window->clientRect.right - window->clientRect.left,
+                window->clientRect.bottom - window->clientRect.top};
     if (!PtInRect(&client, point))
         return HWND{};
     // Hidden and disabled children count here, unlike in WindowFromPoint.

@@ -104,7 +104,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value)
         window->instance = HINSTANCE{value};
         return previous;
     case GWW_HWNDPARENT:
-        return 0;  // changing the owner this way is not supported
+        return 0; // changing the owner this way is not supported
     default:
         return ExtraFits<WORD>(*window, index) ? WriteExtra<WORD>(*window, index, value) : 0;
     }

@@ -15,11 +15,11 @@ namespace velmora {
 inline constexpr const char* DescribeWindowMessageName = "VelmoraDescribeWindow";
 
 struct WindowDetails {
-    std::string name;                 // the control's name in its form ("Edit1", "CB_ELR")
-    std::optional<bool> checked;      // check boxes, radio buttons, switches
-    std::optional<int> value;         // spin edits and other numeric controls
-    std::optional<int> itemIndex;     // radio groups, lists, grids: the selected item
-    std::optional<win::DWORD> color;  // a COLORREF, for controls that show a colour
+    std::string name;                // the control's name in its form ("Edit1", "CB_ELR")
+    std::optional<bool> checked;     // check boxes, radio buttons, switches
+    std::optional<int> value;        // spin edits and other numeric controls
+    std::optional<int> itemIndex;    // radio groups, lists, grids: the selected item
+    std::optional<win::DWORD> color; // a COLORREF, for controls that show a colour
 };
 
 } // namespace velmora

@@ -28,7 +28,7 @@ win::LRESULT DesktopProcedure(win::HWND hwnd, win::UINT message, win::WPARAM wPa
     case win::WM_NCHITTEST:
         return win::HTCLIENT;
     case win::WM_CLOSE:
-        return 0;  // the desktop cannot be closed
+        return 0; // the desktop cannot be closed
     default:
         return win::DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -22,8 +22,7 @@ public:
 
     explicit DrawnIcon(win::HICON icon)
         : overBlack_(Draw(icon, win::RGB(0, 0, 0))), overWhite_(Draw(icon, win::RGB(255, 255, 255)))
-    {
-    }
+    {}
 
     // Canvas coordinates.
     bool Opaque(int x, int y) const { return overBlack_.At(x, y) == overWhite_.At(x, y); }

@@ -26,7 +26,8 @@ protected:
 
     std::vector<std::string> Calls() const { return log_.ReadLines("calls.log"); }
 
-    static bool IsLoaded(const char* file) {
+    static bool IsLoaded(const char* file)
+    {
         void* handle = ::dlopen(file, RTLD_NOW | RTLD_NOLOAD);
         if (handle != nullptr)
             ::dlclose(handle);
@@ -76,14 +77,17 @@ TEST_F(AppletLibraryTest, StartsInquiresOpensAndUnloadsInTheProtocolsOrder)
     }
     // Each record arrives zero-filled; CPL_DBLCLK and CPL_STOP carry the applet's number
     // and its lData; nothing is sent after WEP, not even by the destructor.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"LOADED module registered", "INIT 4660 0 0", "GETCOUNT 4660 0 0", "NEWINQUIRE 4660 0 zeroed",
-                                                 "NEWINQUIRE 4660 1 zeroed", "DBLCLK 4660 1 -7", "STOP 4660 0 1000",
-                                                 "STOP 4660 1 -7", "EXIT 4660 0 0", "WEP 0"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"LOADED module registered", "INIT 4660 0 0", "GETCOUNT 4660 0 0",
+                                        "NEWINQUIRE 4660 0 zeroed", "NEWINQUIRE 4660 1 zeroed", "DBLCLK 4660 1 -7",
+                                        "STOP 4660 0 1000", "STOP 4660 1 -7", "EXIT 4660 0 0", "WEP 0"}));
 }
 
 TEST_F(AppletLibraryTest, TheDestructorUnloadsALibraryNoOneUnloaded)
 {
-    { AppletLibrary library(TEST_APPLET_RECORDER, ControlPanel); }
+    {
+        AppletLibrary library(TEST_APPLET_RECORDER, ControlPanel);
+    }
     std::vector<std::string> calls = Calls();
     ASSERT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls[5], "STOP 4660 0 1000");
@@ -122,7 +126,10 @@ struct Refusal {
     std::vector<std::string> calls;
 };
 
-void PrintTo(const Refusal& value, std::ostream* out) { *out << std::filesystem::path(value.file).filename().string(); }
+void PrintTo(const Refusal& value, std::ostream* out)
+{
+    *out << std::filesystem::path(value.file).filename().string();
+}
 
 class AppletLibraryRefuses : public AppletLibraryTest, public testing::WithParamInterface<Refusal> {};
 
@@ -134,9 +141,11 @@ TEST_P(AppletLibraryRefuses, NamingTheFileAndTheReasonAndUnloadsIt)
     EXPECT_EQ(win::GetModuleHandle(ModuleNameOfLibrary(GetParam().file).c_str()), win::HINSTANCE{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Libraries, AppletLibraryRefuses, testing::Values(
-    Refusal{TEST_APPLET_ENTRYLESS, "not a Control Panel applet library (it has no CPLAPPLET)", {"WEP 0"}},
-    Refusal{TEST_APPLET_DECLINING, "the library declined to start (CPL_INIT answered 0)", {"MESSAGE 1", "WEP 0"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, AppletLibraryRefuses,
+    testing::Values(
+        Refusal{TEST_APPLET_ENTRYLESS, "not a Control Panel applet library (it has no CPLAPPLET)", {"WEP 0"}},
+        Refusal{TEST_APPLET_DECLINING, "the library declined to start (CPL_INIT answered 0)", {"MESSAGE 1", "WEP 0"}}));
 
 TEST(AppletModuleName, IsTheFilesNameWithoutLibAndEnding)
 {
@@ -167,16 +176,25 @@ TEST_F(AppletLibraryTest, TakesABareFileNameFromTheCurrentFolderNotTheLibraryPat
 // its offset and that a text ends at its NUL or its field's end, never beyond.
 struct Record {
     const char* what;
-    std::vector<std::pair<std::size_t, std::string>> bytes;  // offset, bytes written there
+    std::vector<std::pair<std::size_t, std::string>> bytes; // offset, bytes written there
     AppletInfo expected;
 };
 
-void PrintTo(const Record& value, std::ostream* out) { *out << value.what; }
+void PrintTo(const Record& value, std::ostream* out)
+{
+    *out << value.what;
+}
 
 AppletInfo Info(win::DWORD flags, win::DWORD helpContext, win::LONG data, unsigned icon, std::string name,
                 std::string info, std::string helpFile)
 {
-    return AppletInfo{3, flags, helpContext, data, static_cast<win::HICON>(icon), std::move(name), std::move(info),
+    return AppletInfo{3,
+                      flags,
+                      helpContext,
+                      data,
+                      static_cast<win::HICON>(icon),
+                      std::move(name),
+                      std::move(info),
                       std::move(helpFile)};
 }
 
@@ -195,24 +213,30 @@ const std::string Cc32(32, '\xCC');
 const std::string Cc64(64, '\xCC');
 const std::string Cc128(128, '\xCC');
 
-INSTANTIATE_TEST_SUITE_P(Records, NewCplInfoDecodes, testing::Values(
-    Record{"nothing written",
-           {},
-           Info(0xCCCCCCCC, 0xCCCCCCCC, static_cast<win::LONG>(0xCCCCCCCC), 0xCCCC, Cc32, Cc64, Cc128)},
-    Record{"as the applet of this project fills it",
-           {{0, std::string("\xF2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16)},
-            {16, std::string("\x07\x00", 2)},
-            {18, std::string("Velmora\0", 8)},
-            {50, std::string("Quillet Velmora\0", 16)},
-            {114, std::string("\0", 1)}},
-           Info(0, 0, 0, 7, "Velmora", "Quillet Velmora", "")},
-    Record{"little-endian numbers",
-           {{4, "\x01\x02\x03\x04"}, {8, "\xFF\xFF\xFF\x7F"}, {12, "\xF9\xFF\xFF\xFF"}, {16, "\x34\x12"},
-            {18, std::string(1, '\0')}, {50, std::string(1, '\0')}, {114, std::string(1, '\0')}},
-           Info(0x04030201, 0x7FFFFFFF, -7, 0x1234, "", "", "")},
-    Record{"texts that fill their fields without a NUL",
-           {{18, std::string(32, 'N')}, {50, std::string(64, 'I')}, {114, std::string(128, 'H')}},
-           Info(0xCCCCCCCC, 0xCCCCCCCC, static_cast<win::LONG>(0xCCCCCCCC), 0xCCCC, std::string(32, 'N'),
-                std::string(64, 'I'), std::string(128, 'H'))}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, NewCplInfoDecodes,
+    testing::Values(Record{"nothing written",
+                           {},
+                           Info(0xCCCCCCCC, 0xCCCCCCCC, static_cast<win::LONG>(0xCCCCCCCC), 0xCCCC, Cc32, Cc64, Cc128)},
+                    Record{"as the applet of this project fills it",
+                           {{0, std::string("\xF2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16)},
+                            {16, std::string("\x07\x00", 2)},
+                            {18, std::string("Velmora\0", 8)},
+                            {50, std::string("Quillet Velmora\0", 16)},
+                            {114, std::string("\0", 1)}},
+                           Info(0, 0, 0, 7, "Velmora", "Quillet Velmora", "")},
+                    Record{"little-endian numbers",
+                           {{4, "\x01\x02\x03\x04"},
+                            {8, "\xFF\xFF\xFF\x7F"},
+                            {12, "\xF9\xFF\xFF\xFF"},
+                            {16, "\x34\x12"},
+                            {18, std::string(1, '\0')},
+                            {50, std::string(1, '\0')},
+                            {114, std::string(1, '\0')}},
+                           Info(0x04030201, 0x7FFFFFFF, -7, 0x1234, "", "", "")},
+                    Record{"texts that fill their fields without a NUL",
+                           {{18, std::string(32, 'N')}, {50, std::string(64, 'I')}, {114, std::string(128, 'H')}},
+                           Info(0xCCCCCCCC, 0xCCCCCCCC, static_cast<win::LONG>(0xCCCCCCCC), 0xCCCC,
+                                std::string(32, 'N'), std::string(64, 'I'), std::string(128, 'H'))}));
 
 } // namespace

@@ -43,10 +43,13 @@ TEST(ControlPanelLayout, KeepsOneColumnInAWindowTooNarrowForAny)
 
 struct Hit {
     win::POINT point;
-    std::size_t expected;  // Nothing: no applet
+    std::size_t expected; // Nothing: no applet
 };
 
-void PrintTo(const Hit& hit, std::ostream* out) { *out << hit.point.x << ',' << hit.point.y; }
+void PrintTo(const Hit& hit, std::ostream* out)
+{
+    *out << hit.point.x << ',' << hit.point.y;
+}
 
 class ControlPanelHitTest : public testing::TestWithParam<Hit> {};
 
@@ -57,19 +60,17 @@ TEST_P(ControlPanelHitTest, FindsTheAppletUnderThePoint)
     EXPECT_EQ(hit.value_or(Nothing), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ControlPanelHitTest, testing::Values(
-    Hit{{30, 12}, 0},       // the icon's top-left pixel
-    Hit{{61, 43}, 0},       // its bottom-right pixel
-    Hit{{62, 20}, Nothing}, // just right of the icon, above the name
-    Hit{{12, 20}, Nothing}, // the cell's corner beside the icon
-    Hit{{10, 48}, 0},       // the name's area
-    Hit{{82, 60}, Nothing}, // the gap between two names
-    Hit{{84, 60}, Nothing},
-    Hit{{86, 60}, 1},
-    Hit{{120, 100}, 6},
-    Hit{{200, 100}, Nothing},  // where an eighth applet would be
-    Hit{{4, 4}, Nothing},      // the margin
-    Hit{{100, 160}, Nothing})); // the status line
+INSTANTIATE_TEST_SUITE_P(Points, ControlPanelHitTest,
+                         testing::Values(Hit{{30, 12}, 0},       // the icon's top-left pixel
+                                         Hit{{61, 43}, 0},       // its bottom-right pixel
+                                         Hit{{62, 20}, Nothing}, // just right of the icon, above the name
+                                         Hit{{12, 20}, Nothing}, // the cell's corner beside the icon
+                                         Hit{{10, 48}, 0},       // the name's area
+                                         Hit{{82, 60}, Nothing}, // the gap between two names
+                                         Hit{{84, 60}, Nothing}, Hit{{86, 60}, 1}, Hit{{120, 100}, 6},
+                                         Hit{{200, 100}, Nothing},   // where an eighth applet would be
+                                         Hit{{4, 4}, Nothing},       // the margin
+                                         Hit{{100, 160}, Nothing})); // the status line
 
 struct Step {
     std::size_t from;
@@ -77,23 +78,25 @@ struct Step {
     std::size_t expected;
 };
 
-void PrintTo(const Step& step, std::ostream* out) { *out << step.from << " key " << step.key; }
+void PrintTo(const Step& step, std::ostream* out)
+{
+    *out << step.from << " key " << step.key;
+}
 
 class ControlPanelKeys : public testing::TestWithParam<Step> {};
 
 TEST_P(ControlPanelKeys, MoveTheSelectionWithinTheGrid)
 {
-    ControlPanelLayout layout(396, 172);  // five across, seven applets: 0-4 and 5-6
+    ControlPanelLayout layout(396, 172); // five across, seven applets: 0-4 and 5-6
     EXPECT_EQ(layout.Move(GetParam().from, GetParam().key, 7), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ControlPanelKeys, testing::Values(
-    Step{0, win::VK_LEFT, 0}, Step{3, win::VK_LEFT, 2}, Step{5, win::VK_LEFT, 4},
-    Step{4, win::VK_RIGHT, 5}, Step{6, win::VK_RIGHT, 6},
-    Step{1, win::VK_DOWN, 6}, Step{3, win::VK_DOWN, 3}, Step{6, win::VK_DOWN, 6},
-    Step{6, win::VK_UP, 1}, Step{2, win::VK_UP, 2},
-    Step{4, win::VK_HOME, 0}, Step{2, win::VK_END, 6},
-    Step{3, win::VK_TAB, 3}, Step{3, 'A', 3}));
+INSTANTIATE_TEST_SUITE_P(Keys, ControlPanelKeys,
+                         testing::Values(Step{0, win::VK_LEFT, 0}, Step{3, win::VK_LEFT, 2}, Step{5, win::VK_LEFT, 4},
+                                         Step{4, win::VK_RIGHT, 5}, Step{6, win::VK_RIGHT, 6}, Step{1, win::VK_DOWN, 6},
+                                         Step{3, win::VK_DOWN, 3}, Step{6, win::VK_DOWN, 6}, Step{6, win::VK_UP, 1},
+                                         Step{2, win::VK_UP, 2}, Step{4, win::VK_HOME, 0}, Step{2, win::VK_END, 6},
+                                         Step{3, win::VK_TAB, 3}, Step{3, 'A', 3}));
 
 TEST(ControlPanelLayout, MovesNowhereWithoutApplets)
 {

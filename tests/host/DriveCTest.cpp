@@ -24,7 +24,7 @@ void SetOrUnset(const char* name, const std::optional<std::string>& value)
 struct Location {
     std::optional<std::string> dataHome;
     std::optional<std::string> home;
-    std::string expected;  // empty: an error
+    std::string expected; // empty: an error
 };
 
 void PrintTo(const Location& value, std::ostream* out)
@@ -44,13 +44,12 @@ TEST_P(DriveCFolder, FollowsTheXdgDataHome)
         EXPECT_EQ(DefaultDriveCFolder(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, DriveCFolder, testing::Values(
-    Location{"/data", "/home/u", "/data/velmora/drive_c"},
-    Location{std::nullopt, "/home/u", "/home/u/.local/share/velmora/drive_c"},
-    Location{"", "/home/u", "/home/u/.local/share/velmora/drive_c"},
-    Location{"relative/data", "/home/u", "/home/u/.local/share/velmora/drive_c"},
-    Location{std::nullopt, std::nullopt, ""},
-    Location{std::nullopt, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Environments, DriveCFolder,
+                         testing::Values(Location{"/data", "/home/u", "/data/velmora/drive_c"},
+                                         Location{std::nullopt, "/home/u", "/home/u/.local/share/velmora/drive_c"},
+                                         Location{"", "/home/u", "/home/u/.local/share/velmora/drive_c"},
+                                         Location{"relative/data", "/home/u", "/home/u/.local/share/velmora/drive_c"},
+                                         Location{std::nullopt, std::nullopt, ""}, Location{std::nullopt, "", ""}));
 
 class DriveCCreation : public testing::Test {
 protected:

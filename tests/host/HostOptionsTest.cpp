@@ -64,10 +64,13 @@ std::string Joined(const std::vector<std::string>& arguments)
 
 struct GoodOptions {
     std::vector<std::string> arguments;
-    std::function<void(HostOptions&, const OptionsFixture&)> expect;  // changes from the defaults
+    std::function<void(HostOptions&, const OptionsFixture&)> expect; // changes from the defaults
 };
 
-void PrintTo(const GoodOptions& value, std::ostream* out) { *out << Joined(value.arguments); }
+void PrintTo(const GoodOptions& value, std::ostream* out)
+{
+    *out << Joined(value.arguments);
+}
 
 class OptionsParse : public testing::TestWithParam<GoodOptions> {};
 
@@ -83,32 +86,64 @@ TEST_P(OptionsParse, IntoTheSessionsSettings)
     EXPECT_EQ(*parsed.result.options, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsParse, testing::Values(
-    GoodOptions{{}, [](HostOptions&, const OptionsFixture&) {}},
-    GoodOptions{{"--drive", "C={tmp}/c", "--drive", "d={tmp}/d"},
-                [](HostOptions& o, const OptionsFixture& f) { o.drives = {{'C', f.Path("c")}, {'D', f.Path("d")}}; }},
-    GoodOptions{{"--drive=C=~/c"}, [](HostOptions& o, const OptionsFixture& f) { o.drives = {{'C', f.Path("c")}}; }},
-    GoodOptions{{"--windows-dir", "c:/win/sub/"}, [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
-    GoodOptions{{"--windows-dir", "C:\\"}, [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\"; }},
-    GoodOptions{{"--drive", "D={tmp}/d", "--windows-dir", "D:\\WIN31"},
-                [](HostOptions& o, const OptionsFixture& f) { o.drives = {{'D', f.Path("d")}}; o.windowsDirectory = "D:\\WIN31"; }},
-    GoodOptions{{"--screen", "800x600"}, [](HostOptions& o, const OptionsFixture&) { o.screenWidth = 800; o.screenHeight = 600; }},
-    GoodOptions{{"--screen", "1024X768"}, [](HostOptions& o, const OptionsFixture&) { o.screenWidth = 1024; o.screenHeight = 768; }},
-    GoodOptions{{"--scale", "3"}, [](HostOptions& o, const OptionsFixture&) { o.scale = 3; }},
-    GoodOptions{{"--headless"}, [](HostOptions& o, const OptionsFixture&) { o.headless = true; }},
-    GoodOptions{{"--script", "-"}, [](HostOptions& o, const OptionsFixture&) { o.script = "-"; o.headless = true; }},
-    GoodOptions{{"--script", "{tmp}/script.txt"},
-                [](HostOptions& o, const OptionsFixture& f) { o.script = f.Path("script.txt").string(); o.headless = true; }},
-    GoodOptions{{"--open", "Velmora"}, [](HostOptions& o, const OptionsFixture&) { o.open = "Velmora"; }},
-    GoodOptions{{"--applet", "{tmp}/libapplet.so", "--applet", "~/libapplet.so"},
-                [](HostOptions& o, const OptionsFixture& f) { o.applets = {f.Path("libapplet.so"), f.Path("libapplet.so")}; }}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, OptionsParse,
+    testing::Values(GoodOptions{{}, [](HostOptions&, const OptionsFixture&) {}},
+                    GoodOptions{{"--drive", "C={tmp}/c", "--drive", "d={tmp}/d"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("c")}, {'D', f.Path("d")}};
+                                }},
+                    GoodOptions{{"--drive=C=~/c"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("c")}};
+                                }},
+                    GoodOptions{{"--windows-dir", "c:/win/sub/"},
+                                [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
+                    GoodOptions{{"--windows-dir", "C:\\"},
+                                [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\"; }},
+                    GoodOptions{{"--drive", "D={tmp}/d", "--windows-dir", "D:\\WIN31"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'D', f.Path("d")}};
+                                    o.windowsDirectory = "D:\\WIN31";
+                                }},
+                    GoodOptions{{"--screen", "800x600"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.screenWidth = 800;
+                                    o.screenHeight = 600;
+                                }},
+                    GoodOptions{{"--screen", "1024X768"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.screenWidth = 1024;
+                                    o.screenHeight = 768;
+                                }},
+                    GoodOptions{{"--scale", "3"}, [](HostOptions& o, const OptionsFixture&) { o.scale = 3; }},
+                    GoodOptions{{"--headless"}, [](HostOptions& o, const OptionsFixture&) { o.headless = true; }},
+                    GoodOptions{{"--script", "-"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.script = "-";
+                                    o.headless = true;
+                                }},
+                    GoodOptions{{"--script", "{tmp}/script.txt"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.script = f.Path("script.txt").string();
+                                    o.headless = true;
+                                }},
+                    GoodOptions{{"--open", "Velmora"},
+                                [](HostOptions& o, const OptionsFixture&) { o.open = "Velmora"; }},
+                    GoodOptions{{"--applet", "{tmp}/libapplet.so", "--applet", "~/libapplet.so"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.applets = {f.Path("libapplet.so"), f.Path("libapplet.so")};
+                                }}));
 
 struct BadOptions {
     std::vector<std::string> arguments;
-    std::string message;  // the whole of standard error
+    std::string message; // the whole of standard error
 };
 
-void PrintTo(const BadOptions& value, std::ostream* out) { *out << Joined(value.arguments); }
+void PrintTo(const BadOptions& value, std::ostream* out)
+{
+    *out << Joined(value.arguments);
+}
 
 class OptionsFail : public testing::TestWithParam<BadOptions> {};
 
@@ -124,29 +159,43 @@ TEST_P(OptionsFail, WithAMessageAndStatusTwo)
 
 const std::string SeeHelp = "\nRun 'velmora --help' to see the options.\n";
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsFail, testing::Values(
-    BadOptions{{"--bogus"}, "velmora: The following argument was not expected: --bogus" + SeeHelp},
-    BadOptions{{"stray"}, "velmora: The following argument was not expected: stray" + SeeHelp},
-    BadOptions{{"--scale"}, "velmora: --scale: 1 required N missing" + SeeHelp},
-    BadOptions{{"--drive", "C"}, "velmora: --drive C: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
-    BadOptions{{"--drive", "1={tmp}/c"}, "velmora: --drive 1={tmp}/c: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
-    BadOptions{{"--drive", "C={tmp}/none"}, "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
-    BadOptions{{"--drive", "C={tmp}/script.txt"}, "velmora: --drive C={tmp}/script.txt: {tmp}/script.txt is not a folder\n"},
-    BadOptions{{"--drive", "C={tmp}/c", "--drive", "c={tmp}/d"}, "velmora: --drive c={tmp}/d: drive C is given twice\n"},
-    BadOptions{{"--windows-dir", "WINDOWS"}, "velmora: --windows-dir WINDOWS: expected a full DOS path, as in C:\\WINDOWS\n"},
-    BadOptions{{"--windows-dir", "C:WINDOWS"}, "velmora: --windows-dir C:WINDOWS: expected a full DOS path, as in C:\\WINDOWS\n"},
-    BadOptions{{"--windows-dir", "C:\\WIN*"}, "velmora: --windows-dir C:\\WIN*: expected a full DOS path, as in C:\\WINDOWS\n"},
-    BadOptions{{"--windows-dir", "C:\\" + std::string(150, 'W')}, "velmora: --windows-dir C:\\" + std::string(150, 'W') + ": longer than 143 characters\n"},
-    BadOptions{{"--windows-dir", "E:\\WINDOWS"}, "velmora: --windows-dir E:\\WINDOWS: drive E is not mapped (add --drive E=DIR)\n"},
-    BadOptions{{"--screen", "640"}, "velmora: --screen 640: expected WIDTHxHEIGHT, as in 640x480\n"},
-    BadOptions{{"--screen", "640x"}, "velmora: --screen 640x: expected WIDTHxHEIGHT, as in 640x480\n"},
-    BadOptions{{"--screen", "-640x480"}, "velmora: --screen -640x480: the screen must be from 320x200 to 4096x4096\n"},
-    BadOptions{{"--screen", "5000x480"}, "velmora: --screen 5000x480: the screen must be from 320x200 to 4096x4096\n"},
-    BadOptions{{"--scale", "0"}, "velmora: --scale 0: expected a whole number from 1 to 16\n"},
-    BadOptions{{"--scale", "2.5"}, "velmora: --scale 2.5: expected a whole number from 1 to 16\n"},
-    BadOptions{{"--script", "{tmp}/none.txt"}, "velmora: --script {tmp}/none.txt: no such file\n"},
-    BadOptions{{"--script", "{tmp}/c"}, "velmora: --script {tmp}/c: a folder, not a file\n"},
-    BadOptions{{"--applet", "{tmp}/libnone.so"}, "velmora: --applet {tmp}/libnone.so: no such file\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, OptionsFail,
+    testing::Values(
+        BadOptions{{"--bogus"}, "velmora: The following argument was not expected: --bogus" + SeeHelp},
+        BadOptions{{"stray"}, "velmora: The following argument was not expected: stray" + SeeHelp},
+        BadOptions{{"--scale"}, "velmora: --scale: 1 required N missing" + SeeHelp},
+        BadOptions{{"--drive", "C"},
+                   "velmora: --drive C: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
+        BadOptions{{"--drive", "1={tmp}/c"},
+                   "velmora: --drive 1={tmp}/c: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
+        BadOptions{{"--drive", "C={tmp}/none"},
+                   "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
+        BadOptions{{"--drive", "C={tmp}/script.txt"},
+                   "velmora: --drive C={tmp}/script.txt: {tmp}/script.txt is not a folder\n"},
+        BadOptions{{"--drive", "C={tmp}/c", "--drive", "c={tmp}/d"},
+                   "velmora: --drive c={tmp}/d: drive C is given twice\n"},
+        BadOptions{{"--windows-dir", "WINDOWS"},
+                   "velmora: --windows-dir WINDOWS: expected a full DOS path, as in C:\\WINDOWS\n"},
+        BadOptions{{"--windows-dir", "C:WINDOWS"},
+                   "velmora: --windows-dir C:WINDOWS: expected a full DOS path, as in C:\\WINDOWS\n"},
+        BadOptions{{"--windows-dir", "C:\\WIN*"},
+                   "velmora: --windows-dir C:\\WIN*: expected a full DOS path, as in C:\\WINDOWS\n"},
+        BadOptions{{"--windows-dir", "C:\\" + std::string(150, 'W')},
+                   "velmora: --windows-dir C:\\" + std::string(150, 'W') + ": longer than 143 characters\n"},
+        BadOptions{{"--windows-dir", "E:\\WINDOWS"},
+                   "velmora: --windows-dir E:\\WINDOWS: drive E is not mapped (add --drive E=DIR)\n"},
+        BadOptions{{"--screen", "640"}, "velmora: --screen 640: expected WIDTHxHEIGHT, as in 640x480\n"},
+        BadOptions{{"--screen", "640x"}, "velmora: --screen 640x: expected WIDTHxHEIGHT, as in 640x480\n"},
+        BadOptions{{"--screen", "-640x480"},
+                   "velmora: --screen -640x480: the screen must be from 320x200 to 4096x4096\n"},
+        BadOptions{{"--screen", "5000x480"},
+                   "velmora: --screen 5000x480: the screen must be from 320x200 to 4096x4096\n"},
+        BadOptions{{"--scale", "0"}, "velmora: --scale 0: expected a whole number from 1 to 16\n"},
+        BadOptions{{"--scale", "2.5"}, "velmora: --scale 2.5: expected a whole number from 1 to 16\n"},
+        BadOptions{{"--script", "{tmp}/none.txt"}, "velmora: --script {tmp}/none.txt: no such file\n"},
+        BadOptions{{"--script", "{tmp}/c"}, "velmora: --script {tmp}/c: a folder, not a file\n"},
+        BadOptions{{"--applet", "{tmp}/libnone.so"}, "velmora: --applet {tmp}/libnone.so: no such file\n"}));
 
 TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
 {

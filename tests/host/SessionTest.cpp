@@ -125,7 +125,7 @@ protected:
 };
 
 const std::vector<std::string> RecorderStarts{"LOADED module registered", "INIT CPL 0 0", "GETCOUNT CPL 0 0",
-                                             "NEWINQUIRE CPL 0 zeroed", "NEWINQUIRE CPL 1 zeroed"};
+                                              "NEWINQUIRE CPL 0 zeroed", "NEWINQUIRE CPL 1 zeroed"};
 const std::vector<std::string> RecorderEnds{"STOP CPL 0 1000", "STOP CPL 1 -7", "EXIT CPL 0 0", "WEP 0"};
 
 std::vector<std::string> Sequence(std::initializer_list<std::vector<std::string>> parts)
@@ -147,13 +147,15 @@ TEST_F(SessionTest, OpensTheFirstAppletAtStartAndUnloadsEveryLibraryAtTheEnd)
 
 TEST_F(SessionTest, OpensTheAppletNamedToOpenWhateverItsCase)
 {
-    Run({TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "recorder TWO");
+    Run(
+        {TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "recorder TWO");
     EXPECT_EQ(Calls(), Sequence({RecorderStarts, {"DBLCLK CPL 1 -7"}, RecorderEnds}));
 }
 
 TEST_F(SessionTest, TellsOfAnAppletToOpenThatIsNotThereAndOpensNone)
 {
-    SessionOutcome outcome = Run({TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "Fonts");
+    SessionOutcome outcome = Run(
+        {TEST_APPLET_RECORDER}, [](win::HWND) { return ""; }, "Fonts");
     EXPECT_EQ(outcome.problems, 1);
     EXPECT_EQ(err_, "velmora: --open Fonts: there is no applet of that name (Recorder One, Recorder Two)\n");
     EXPECT_EQ(Calls(), Sequence({RecorderStarts, RecorderEnds}));
@@ -162,10 +164,10 @@ TEST_F(SessionTest, TellsOfAnAppletToOpenThatIsNotThereAndOpensNone)
 TEST_F(SessionTest, DoubleClickOrEnterOpensTheAppletUnderThePointerOrSelected)
 {
     Run({TEST_APPLET_RECORDER}, [](win::HWND panel) {
-        return "dblclick " + IconAt(panel, 1) + "\n" +  // opens Recorder Two
-               "click " + IconAt(panel, 0) + "\nkey Enter\n" +  // selects and opens One
-               "key Right\nkey Enter\n" +               // Two again
-               "key Right\nkey Enter\n";                // stays on Two, the last
+        return "dblclick " + IconAt(panel, 1) + "\n" +         // opens Recorder Two
+               "click " + IconAt(panel, 0) + "\nkey Enter\n" + // selects and opens One
+               "key Right\nkey Enter\n" +                      // Two again
+               "key Right\nkey Enter\n";                       // stays on Two, the last
     });
     EXPECT_EQ(Calls(), Sequence({RecorderStarts,
                                  {"DBLCLK CPL 0 1000", "DBLCLK CPL 1 -7", "DBLCLK CPL 0 1000", "DBLCLK CPL 1 -7",
@@ -176,7 +178,8 @@ TEST_F(SessionTest, DoubleClickOrEnterOpensTheAppletUnderThePointerOrSelected)
 TEST_F(SessionTest, ClosingTheControlPanelEndsTheSessionBeforeTheRestOfTheScript)
 {
     std::filesystem::path late = folder_.Path("late.json");
-    SessionOutcome outcome = Run({TEST_APPLET_RECORDER}, [&](win::HWND) { return "key Alt+F4\ndump " + late.string(); });
+    SessionOutcome outcome =
+        Run({TEST_APPLET_RECORDER}, [&](win::HWND) { return "key Alt+F4\ndump " + late.string(); });
     EXPECT_EQ(outcome.end, SessionEnd::Closed);
     EXPECT_FALSE(std::filesystem::exists(late));
     EXPECT_FALSE(display_->Inner().ScriptDone());
@@ -187,9 +190,8 @@ TEST_F(SessionTest, AModalAppletDisablesTheControlPanelUntilItsWindowCloses)
 {
     std::filesystem::path during = folder_.Path("during.json");
     std::filesystem::path after = folder_.Path("after.json");
-    Run({TEST_APPLET_DIALOG}, [&](win::HWND) {
-        return "dump " + during.string() + "\nkey b\nkey Esc\ndump " + after.string() + "\n";
-    });
+    Run({TEST_APPLET_DIALOG},
+        [&](win::HWND) { return "dump " + during.string() + "\nkey b\nkey Esc\ndump " + after.string() + "\n"; });
     auto panelEnabled = [](const std::filesystem::path& file) {
         for (const auto& window : nlohmann::json::parse(ReadFile(file)))
             if (window["class"] == ControlPanel::ClassName)
@@ -199,8 +201,8 @@ TEST_F(SessionTest, AModalAppletDisablesTheControlPanelUntilItsWindowCloses)
     EXPECT_FALSE(panelEnabled(during));
     EXPECT_TRUE(panelEnabled(after));
     EXPECT_EQ(display_->Inner().Beeps(), (std::vector<win::UINT>{win::MB_ICONEXCLAMATION}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "DIALOG closed", "DBLCLK done",
-                                                 "WEP 0"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "DIALOG closed", "DBLCLK done", "WEP 0"}));
 }
 
 TEST_F(SessionTest, TheEndOfTheScriptEndsAModalAppletsLoopToo)
@@ -259,7 +261,8 @@ TEST_F(SessionTest, ShowsEachAppletsIconOrAPlaceholderWhereItHasNone)
     EXPECT_EQ(screen.At(icons[0].left + 4, icons[0].top + 4), PixelFromColor(win::RGB(255, 0, 255)));
     EXPECT_EQ(screen.At(icons[0].left + 1, icons[0].top + 1), window);
     // The recorder's handle names no icon: the placeholder, a small window with a caption.
-    EXPECT_EQ(screen.At(icons[1].left + 16, icons[1].top + 6), PixelFromColor(win::GetSysColor(win::COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(screen.At(icons[1].left + 16, icons[1].top + 6),
+              PixelFromColor(win::GetSysColor(win::COLOR_ACTIVECAPTION)));
     EXPECT_EQ(screen.At(icons[1].left + 16, icons[1].top + 20), PixelFromColor(win::GetSysColor(win::COLOR_BTNFACE)));
 }
 

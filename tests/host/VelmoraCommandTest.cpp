@@ -86,8 +86,8 @@ TEST_F(VelmoraCommand, MakesDriveCOnTheFirstStartAndNeverAgain)
 TEST_F(VelmoraCommand, UsesAGivenDriveCAndMakesNone)
 {
     std::filesystem::create_directories(folder_.Path("dosc/windows"));
-    CommandResult run = Velmora({"--headless", "--drive", "C=" + folder_.Path("dosc").string(), "--applet",
-                                 TEST_APPLET_RECORDER});
+    CommandResult run =
+        Velmora({"--headless", "--drive", "C=" + folder_.Path("dosc").string(), "--applet", TEST_APPLET_RECORDER});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(std::filesystem::exists(DriveC()));
 }
@@ -106,8 +106,9 @@ TEST_F(VelmoraCommand, LoadsTheProjectsAppletBesideTheCommandByDefault)
 
     CommandResult without = Velmora({"--headless"}, "", velmora.string());
     EXPECT_EQ(without.status, 0) << without.err;
-    EXPECT_NE(without.err.find("the Velmora applet library is not built (looked for " + (bin / "libtarnwick.so").string()),
-              std::string::npos)
+    EXPECT_NE(
+        without.err.find("the Velmora applet library is not built (looked for " + (bin / "libtarnwick.so").string()),
+        std::string::npos)
         << without.err;
 
     std::filesystem::copy_file(TEST_APPLET_RECORDER, bin / "libtarnwick.so");
@@ -129,13 +130,16 @@ TEST_F(VelmoraCommand, ARestartRunsTheWholeSessionAgain)
 
 struct BadRun {
     const char* what;
-    std::vector<std::string> arguments;  // {tmp} stands for the test's folder
-    std::string script;                  // written to {tmp}/script.txt when not empty
+    std::vector<std::string> arguments; // {tmp} stands for the test's folder
+    std::string script;                 // written to {tmp}/script.txt when not empty
     int status;
-    std::string message;                 // what standard error holds, {tmp} substituted
+    std::string message; // what standard error holds, {tmp} substituted
 };
 
-void PrintTo(const BadRun& run, std::ostream* out) { *out << run.what; }
+void PrintTo(const BadRun& run, std::ostream* out)
+{
+    *out << run.what;
+}
 
 class VelmoraCommandFails : public VelmoraCommand, public testing::WithParamInterface<BadRun> {};
 
@@ -156,24 +160,50 @@ TEST_P(VelmoraCommandFails, WithAClearMessageAndNoCrash)
     EXPECT_NE(run.err.find(substitute(GetParam().message)), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, VelmoraCommandFails, testing::Values(
-    BadRun{"a script line that does not parse", {"--script", "{tmp}/script.txt"}, "wait 10\n\nclack 1 2\n", 2,
-           "velmora: script {tmp}/script.txt, line 3: unknown command 'clack'\n"},
-    BadRun{"a script that is missing", {"--script", "{tmp}/none.txt"}, "", 2,
-           "velmora: --script {tmp}/none.txt: no such file\n"},
-    BadRun{"an unknown option", {"--colour", "red"}, "", 2, "velmora: The following arguments were not expected"},
-    BadRun{"a drive folder that does not exist", {"--drive", "C={tmp}/none"}, "", 2,
-           "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
-    BadRun{"a drive without the Windows directory", {"--headless", "--drive", "C={tmp}/data"}, "", 1,
-           "velmora: the Windows directory C:\\WINDOWS does not exist on drive C ({tmp}/data)\n"},
-    BadRun{"an applet file that is missing", {"--applet", "{tmp}/libnone.so"}, "", 2,
-           "velmora: --applet {tmp}/libnone.so: no such file\n"},
-    BadRun{"a library that is not an applet", {"--headless", "--applet", TEST_APPLET_ENTRYLESS}, "", 1,
-           std::string("velmora: ") + TEST_APPLET_ENTRYLESS + ": not a Control Panel applet library (it has no CPLAPPLET)\n"},
-    BadRun{"a file that is no library", {"--headless", "--applet", "{tmp}/script.txt"}, "quit\n", 1,
-           "velmora: {tmp}/script.txt: cannot load the library: "},
-    BadRun{"a screenshot that cannot be written",
-           {"--script", "{tmp}/script.txt", "--applet", TEST_APPLET_RECORDER}, "screenshot /nonexistent-velmora/a.png\n", 1,
-           "velmora: script {tmp}/script.txt, line 1: "}));
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, VelmoraCommandFails,
+    testing::Values(
+        BadRun{"a script line that does not parse",
+               {"--script", "{tmp}/script.txt"},
+               "wait 10\n\nclack 1 2\n",
+               2,
+               "velmora: script {tmp}/script.txt, line 3: unknown command 'clack'\n"},
+        BadRun{"a script that is missing",
+               {"--script", "{tmp}/none.txt"},
+               "",
+               2,
+               "velmora: --script {tmp}/none.txt: no such file\n"},
+        BadRun{"an unknown option", {"--colour", "red"}, "", 2, "velmora: The following arguments were not expected"},
+        BadRun{"a drive folder that does not exist",
+               {"--drive", "C={tmp}/none"},
+               "",
+               2,
+               "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
+        BadRun{"a drive without the Windows directory",
+               {"--headless", "--drive", "C={tmp}/data"},
+               "",
+               1,
+               "velmora: the Windows directory C:\\WINDOWS does not exist on drive C ({tmp}/data)\n"},
+        BadRun{"an applet file that is missing",
+               {"--applet", "{tmp}/libnone.so"},
+               "",
+               2,
+               "velmora: --applet {tmp}/libnone.so: no such file\n"},
+        BadRun{"a library that is not an applet",
+               {"--headless", "--applet", TEST_APPLET_ENTRYLESS},
+               "",
+               1,
+               std::string("velmora: ") + TEST_APPLET_ENTRYLESS +
+                   ": not a Control Panel applet library (it has no CPLAPPLET)\n"},
+        BadRun{"a file that is no library",
+               {"--headless", "--applet", "{tmp}/script.txt"},
+               "quit\n",
+               1,
+               "velmora: {tmp}/script.txt: cannot load the library: "},
+        BadRun{"a screenshot that cannot be written",
+               {"--script", "{tmp}/script.txt", "--applet", TEST_APPLET_RECORDER},
+               "screenshot /nonexistent-velmora/a.png\n",
+               1,
+               "velmora: script {tmp}/script.txt, line 1: "}));
 
 } // namespace

@@ -10,13 +10,13 @@ namespace {
 
 struct Layer {
     std::string_view folder;
-    bool seesOnlyPublicPlatform;  // the applet's layers see the platform's public face only
+    bool seesOnlyPublicPlatform; // the applet's layers see the platform's public face only
 };
 
 constexpr std::array Layers{
-    Layer{"platform/kernel", false}, Layer{"platform/gdi", false},   Layer{"platform/user", false},
-    Layer{"platform/display", false}, Layer{"toolkit", true},        Layer{"settings", true},
-    Layer{"Balloon", true},           Layer{"Maindlg", true},        Layer{"applet", true},
+    Layer{"platform/kernel", false},  Layer{"platform/gdi", false}, Layer{"platform/user", false},
+    Layer{"platform/display", false}, Layer{"toolkit", true},       Layer{"settings", true},
+    Layer{"Balloon", true},           Layer{"Maindlg", true},       Layer{"applet", true},
     Layer{"resources", false},        Layer{"host", false},
 };
 
@@ -31,11 +31,13 @@ struct PlatformFace {
 const std::vector<PlatformFace>& PlatformFaces()
 {
     static const std::vector<PlatformFace> faces{
-        {"platform/kernel", false,
+        {"platform/kernel",
+         false,
          {"AtomicFile.h", "ProfileDocument.h", "ProfileEdit.h", "ProfileStore.h", "RealClock.h", "ReplaceLock.h",
           "ResolutionCache.h", "VirtualClock.h"}},
         {"platform/gdi", true, {"Gdi.h", "GdiTypes.h", "Geometry.h", "Color.h", "FontNotFoundError.h", "Png.h"}},
-        {"platform/user", true,
+        {"platform/user",
+         true,
          {"WinUser.h", "Messages.h", "VirtualKeys.h", "WindowStyles.h", "WindowDetails.h", "SessionEnding.h"}},
         {"platform/display", true, {}},
     };
@@ -60,8 +62,8 @@ enum class Kind { Layer, LayerTest, OtherTest, Outside };
 
 struct Place {
     Kind kind = Kind::Outside;
-    int rank = -1;           // the layer, for Layer and LayerTest
-    std::string_view group;  // the test folder a test file belongs to ("tests/toolkit")
+    int rank = -1;          // the layer, for Layer and LayerTest
+    std::string_view group; // the test folder a test file belongs to ("tests/toolkit")
 };
 
 bool IsUnder(std::string_view path, std::string_view folder)
@@ -127,8 +129,8 @@ std::optional<std::string> TestCodeViolation(const Place& includer, std::string_
         return std::nullopt;
     if (target.kind == Kind::LayerTest && target.rank <= includer.rank)
         return std::nullopt;
-    return "includes " + std::string(included) + " from " + std::string(target.group) +
-           ", which the tests of " + Folder(includer.rank) + " may not use";
+    return "includes " + std::string(included) + " from " + std::string(target.group) + ", which the tests of " +
+           Folder(includer.rank) + " may not use";
 }
 
 std::optional<std::string> LayerViolation(const Place& includer, std::string_view included, int rank)

@@ -130,10 +130,13 @@ struct DisplayLinkCase {
 TEST(DisplayLinks, OnlyLinksOutsideCommentsCount)
 {
     const DisplayLinkCase cases[] = {
-        {"a link", "add_library(velmora_toolkit STATIC Form.cpp)\n"
-                   "target_link_libraries(velmora_toolkit PUBLIC velmora_user velmora_display)\n",
+        {"a link",
+         "add_library(velmora_toolkit STATIC Form.cpp)\n"
+         "target_link_libraries(velmora_toolkit PUBLIC velmora_user velmora_display)\n",
          {2}},
-        {"a link over several lines", "target_link_libraries(tarnwick PRIVATE\n  velmora_toolkit\n  velmora_display)", {3}},
+        {"a link over several lines",
+         "target_link_libraries(tarnwick PRIVATE\n  velmora_toolkit\n  velmora_display)",
+         {3}},
         {"a comment", "# no velmora_display here: the host picks the display\n", {}},
         {"a comment after code", "target_link_libraries(x PUBLIC velmora_user) # not velmora_display\n", {}},
         {"a quoted hash", "set(NOTE \"#\") target_link_libraries(x velmora_display)\n", {1}},
@@ -147,7 +150,8 @@ TEST(DisplayLinks, OnlyLinksOutsideCommentsCount)
 TEST(DisplayLinks, BarEverythingFromTheToolkitUpButTheHost)
 {
     std::vector<std::string_view> barred = FoldersBarredFromDisplay();
-    EXPECT_EQ(barred, (std::vector<std::string_view>{"toolkit", "settings", "Balloon", "Maindlg", "applet", "resources"}));
+    EXPECT_EQ(barred,
+              (std::vector<std::string_view>{"toolkit", "settings", "Balloon", "Maindlg", "applet", "resources"}));
 }
 
 TEST(SourceIncludes, QuotedIncludesOnly)

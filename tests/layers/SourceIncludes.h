@@ -11,10 +11,10 @@
 namespace velmora::layers {
 
 struct IncludeLine {
-    std::string file;                  // from the root, with forward slashes
-    int line = 0;                      // counted from 1
-    std::string written;               // as it stands between the quotes
-    std::optional<std::string> found;  // from the root; nullopt when it names no file of the tree
+    std::string file;                 // from the root, with forward slashes
+    int line = 0;                     // counted from 1
+    std::string written;              // as it stands between the quotes
+    std::optional<std::string> found; // from the root; nullopt when it names no file of the tree
 };
 
 // Every .h and .cpp file below the given folders of `root` (folders that do not exist are

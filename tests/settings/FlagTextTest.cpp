@@ -11,8 +11,8 @@ TEST(FlagText, OnExactlyForTheFourWordsInAnyCase)
 {
     for (const char* on : {"On", "TRUE", "Yes", "1", "true", "yes", "on", "ON", "yEs", "True"})
         EXPECT_TRUE(FlagIsOn(on)) << on;
-    for (const char* off : {"2", "y", "enabled", " on", "on ", " 1", "FALSE", "no", "off", "0", "", "01", "t",
-                            "onn", "yes!", "TRUE\t"})
+    for (const char* off :
+         {"2", "y", "enabled", " on", "on ", " 1", "FALSE", "no", "off", "0", "", "01", "t", "onn", "yes!", "TRUE\t"})
         EXPECT_FALSE(FlagIsOn(off)) << off;
 }
 
@@ -38,11 +38,11 @@ TEST_P(FlagSpellingCase, IsWrittenExactlyAndReadsBack)
     EXPECT_FALSE(FlagIsOn(FlagText(c.spelling, false)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FlagSpellingCase, ::testing::Values(
-    SpellingCase{FlagSpelling::TrueFalse, "TRUE", "FALSE"},
-    SpellingCase{FlagSpelling::YesNo, "YES", "NO"},
-    SpellingCase{FlagSpelling::OnOff, "On", "Off"},
-    SpellingCase{FlagSpelling::OneZero, "1", "0"}));
+INSTANTIATE_TEST_SUITE_P(Table, FlagSpellingCase,
+                         ::testing::Values(SpellingCase{FlagSpelling::TrueFalse, "TRUE", "FALSE"},
+                                           SpellingCase{FlagSpelling::YesNo, "YES", "NO"},
+                                           SpellingCase{FlagSpelling::OnOff, "On", "Off"},
+                                           SpellingCase{FlagSpelling::OneZero, "1", "0"}));
 
 } // namespace
 } // namespace velmora

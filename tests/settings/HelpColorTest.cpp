@@ -2,8 +2,8 @@
 #include "settings/HelpColor.h"
 
 #include "settings/EConvertError.h"
-#include "tests/support/TemplateDrive.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TemplateDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -42,27 +42,24 @@ TEST_P(HelpColorText, ReadsAsAColourOrFailsNamingThePart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HelpColorText, ::testing::Values(
-    ParseCase{"000 128 000", win::RGB(0, 128, 0), nullptr, "0 128 0"},
-    ParseCase{"255 255 0", win::RGB(255, 255, 0), nullptr, "255 255 0"},
-    ParseCase{"300 -1 $FF", win::RGB(44, 255, 255), nullptr, "44 255 255"},
-    ParseCase{"256 512 -256", win::RGB(0, 0, 0), nullptr, "0 0 0"},
-    ParseCase{"+1 $a $FFFFFF80", win::RGB(1, 10, 128), nullptr, "1 10 128"},
-    ParseCase{"-2147483648 2147483647 $FFFFFFFF", win::RGB(0, 255, 255), nullptr, "0 255 255"},
-    ParseCase{"0 128", std::nullopt, "", nullptr},
-    ParseCase{"0,128,0", std::nullopt, "", nullptr},
-    ParseCase{" 0 128 0", std::nullopt, "", nullptr},
-    ParseCase{"", std::nullopt, "", nullptr},
-    ParseCase{"0  128 0", std::nullopt, "", nullptr},
-    ParseCase{"a 2 3", std::nullopt, "a", nullptr},
-    ParseCase{"1 b 3", std::nullopt, "b", nullptr},
-    ParseCase{"1 2 c", std::nullopt, "c", nullptr},
-    ParseCase{"1 2 3 4", std::nullopt, "3 4", nullptr},
-    ParseCase{"1 2 3 ", std::nullopt, "3 ", nullptr},
-    ParseCase{"0x10 0 0", std::nullopt, "0x10", nullptr},
-    ParseCase{"1 2 2147483648", std::nullopt, "2147483648", nullptr},
-    ParseCase{"1 $100000000 3", std::nullopt, "$100000000", nullptr},
-    ParseCase{"1 2 3\t", std::nullopt, "3\t", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelpColorText,
+    ::testing::Values(ParseCase{"000 128 000", win::RGB(0, 128, 0), nullptr, "0 128 0"},
+                      ParseCase{"255 255 0", win::RGB(255, 255, 0), nullptr, "255 255 0"},
+                      ParseCase{"300 -1 $FF", win::RGB(44, 255, 255), nullptr, "44 255 255"},
+                      ParseCase{"256 512 -256", win::RGB(0, 0, 0), nullptr, "0 0 0"},
+                      ParseCase{"+1 $a $FFFFFF80", win::RGB(1, 10, 128), nullptr, "1 10 128"},
+                      ParseCase{"-2147483648 2147483647 $FFFFFFFF", win::RGB(0, 255, 255), nullptr, "0 255 255"},
+                      ParseCase{"0 128", std::nullopt, "", nullptr}, ParseCase{"0,128,0", std::nullopt, "", nullptr},
+                      ParseCase{" 0 128 0", std::nullopt, "", nullptr}, ParseCase{"", std::nullopt, "", nullptr},
+                      ParseCase{"0  128 0", std::nullopt, "", nullptr}, ParseCase{"a 2 3", std::nullopt, "a", nullptr},
+                      ParseCase{"1 b 3", std::nullopt, "b", nullptr}, ParseCase{"1 2 c", std::nullopt, "c", nullptr},
+                      ParseCase{"1 2 3 4", std::nullopt, "3 4", nullptr},
+                      ParseCase{"1 2 3 ", std::nullopt, "3 ", nullptr},
+                      ParseCase{"0x10 0 0", std::nullopt, "0x10", nullptr},
+                      ParseCase{"1 2 2147483648", std::nullopt, "2147483648", nullptr},
+                      ParseCase{"1 $100000000 3", std::nullopt, "$100000000", nullptr},
+                      ParseCase{"1 2 3\t", std::nullopt, "3\t", nullptr}));
 
 TEST(HelpColorFormat, ASystemColourIsWrittenAsItsCurrentRgb)
 {

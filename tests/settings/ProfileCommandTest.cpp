@@ -1,7 +1,7 @@
 // "velmora profile get|set" end to end: the real program on real files, its output and its
 // exit status.
-#include "tests/support/TempFolder.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -55,9 +55,7 @@ class ProfileCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file_ = temp_.Write("win/WIN.INI",
-                            velmora::testing::SourceFile("resources/drive_c/WINDOWS/WIN.INI"))
-                    .string();
+        file_ = temp_.Write("win/WIN.INI", velmora::testing::SourceFile("resources/drive_c/WINDOWS/WIN.INI")).string();
     }
 
     TempFolder temp_;
@@ -81,14 +79,14 @@ TEST_P(ProfileCommandGet, PrintsTheValueReadAndANewline)
     EXPECT_EQ(run.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileCommandGet, ::testing::Values(
-    GetCase{{"windows", "beep"}, "yes\n"},
-    GetCase{{"WINDOWS", "Programs"}, "com exe bat pif\n"},
-    GetCase{{"windows help", "jumpcolor", "x"}, "000 128 000\n"},
-    GetCase{{"windows", "load", "*NONE"}, "\n"},
-    GetCase{{"windows", "MenuDropAlignment"}, "\n"},
-    GetCase{{"windows", "MenuDropAlignment", "0  "}, "0\n"},
-    GetCase{{"nosuch", "key", "-1"}, "-1\n"}));
+INSTANTIATE_TEST_SUITE_P(Table, ProfileCommandGet,
+                         ::testing::Values(GetCase{{"windows", "beep"}, "yes\n"},
+                                           GetCase{{"WINDOWS", "Programs"}, "com exe bat pif\n"},
+                                           GetCase{{"windows help", "jumpcolor", "x"}, "000 128 000\n"},
+                                           GetCase{{"windows", "load", "*NONE"}, "\n"},
+                                           GetCase{{"windows", "MenuDropAlignment"}, "\n"},
+                                           GetCase{{"windows", "MenuDropAlignment", "0  "}, "0\n"},
+                                           GetCase{{"nosuch", "key", "-1"}, "-1\n"}));
 
 TEST_F(ProfileCommandTest, GetReadsThroughA256ByteBuffer)
 {
@@ -143,17 +141,24 @@ TEST_P(ProfileCommandSetFailure, SaysSoAndLeavesTheFile)
     EXPECT_EQ(TempFolder::Read(file_), before) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileCommandSetFailure, ::testing::Values(
-    SetFailureCase{"a value with a line break", "win/WIN.INI", "x\nrun=evil.exe"},
-    SetFailureCase{"a missing folder", "nofolder/WIN.INI", "x"},
-    SetFailureCase{"a folder", "win", "x"},
-    SetFailureCase{"a read-only file", "win/READONLY.INI", "x"}));
+INSTANTIATE_TEST_SUITE_P(Table, ProfileCommandSetFailure,
+                         ::testing::Values(SetFailureCase{"a value with a line break", "win/WIN.INI",
+                                                          "x\nrun=evil.exe"},
+                                           SetFailureCase{"a missing folder", "nofolder/WIN.INI", "x"},
+                                           SetFailureCase{"a folder", "win", "x"},
+                                           SetFailureCase{"a read-only file", "win/READONLY.INI", "x"}));
 
 TEST_F(ProfileCommandTest, WrongArgumentsGiveTheUsageAndStatus2)
 {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"get"}, {"get", file_, "windows"}, {"get", file_, "a", "b", "c", "d"}, {"set", file_, "a", "b"},
-             {"set", file_, "a", "b", "c", "d"}, {"put", file_, "a", "b", "c"}, {"--bogus"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"get"},
+                                               {"get", file_, "windows"},
+                                               {"get", file_, "a", "b", "c", "d"},
+                                               {"set", file_, "a", "b"},
+                                               {"set", file_, "a", "b", "c", "d"},
+                                               {"put", file_, "a", "b", "c"},
+                                               {"--bogus"}}) {
         CommandRun run = RunProfile(temp_, arguments);
         EXPECT_EQ(run.status, 2) << arguments.size();
         EXPECT_NE(run.err.find("usage: velmora profile get FILE SECTION KEY [DEFAULT]"), std::string::npos);

@@ -4,8 +4,8 @@
 
 #include "settings/ProfileFiles.h"
 #include "settings/ProfileWriteError.h"
-#include "tests/support/TemplateDrive.h"
 #include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TemplateDrive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,12 +35,15 @@ TEST_P(LocateProfileFilesCase, AppendsTheNamesToTheWindowsDirectory)
     EXPECT_EQ(LocateProfileFiles(), GetParam().paths);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LocateProfileFilesCase, ::testing::Values(
-    LocateCase{"C:\\WINDOWS", {"C:\\WINDOWS\\win.ini", "C:\\WINDOWS\\system.ini", "C:\\WINDOWS\\progman.ini",
-                               "C:\\WINDOWS\\tarnwick.ini"}},
-    LocateCase{"C:\\", {"C:\\win.ini", "C:\\system.ini", "C:\\progman.ini", "C:\\tarnwick.ini"}},
-    LocateCase{"d:\\win", {"D:\\win\\win.ini", "D:\\win\\system.ini", "D:\\win\\progman.ini",
-                           "D:\\win\\tarnwick.ini"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LocateProfileFilesCase,
+    ::testing::Values(LocateCase{"C:\\WINDOWS",
+                                 {"C:\\WINDOWS\\win.ini", "C:\\WINDOWS\\system.ini", "C:\\WINDOWS\\progman.ini",
+                                  "C:\\WINDOWS\\tarnwick.ini"}},
+                      LocateCase{"C:\\", {"C:\\win.ini", "C:\\system.ini", "C:\\progman.ini", "C:\\tarnwick.ini"}},
+                      LocateCase{"d:\\win",
+                                 {"D:\\win\\win.ini", "D:\\win\\system.ini", "D:\\win\\progman.ini",
+                                  "D:\\win\\tarnwick.ini"}}));
 
 TEST_F(ProfileFileTest, HandlesAreCreatedAndReleasedAsAFourSome)
 {
@@ -101,16 +104,12 @@ TEST_P(ReadNumberOfStoredText, AppliesTheNumberRuleToTheTextRead)
 
 // The profile service drops blanks around a value, so a value with a blank inside the
 // number's text must be quoted to reach the rule.
-INSTANTIATE_TEST_SUITE_P(Table, ReadNumberOfStoredText, ::testing::Values(
-    ReadNumberCase{nullptr, -99},
-    ReadNumberCase{"43", 43},
-    ReadNumberCase{"0x10", 16},
-    ReadNumberCase{"\"25 \"", -99},
-    ReadNumberCase{"\"  25\"", 25},
-    ReadNumberCase{"\" 0x10\"", -99},
-    ReadNumberCase{"abc", -99},
-    ReadNumberCase{"", -99},
-    ReadNumberCase{"-3", -3}));
+INSTANTIATE_TEST_SUITE_P(Table, ReadNumberOfStoredText,
+                         ::testing::Values(ReadNumberCase{nullptr, -99}, ReadNumberCase{"43", 43},
+                                           ReadNumberCase{"0x10", 16}, ReadNumberCase{"\"25 \"", -99},
+                                           ReadNumberCase{"\"  25\"", 25}, ReadNumberCase{"\" 0x10\"", -99},
+                                           ReadNumberCase{"abc", -99}, ReadNumberCase{"", -99},
+                                           ReadNumberCase{"-3", -3}));
 
 TEST_F(ProfileFileTest, WritesNumbersAndFlagsInTheirPlainForms)
 {
@@ -165,19 +164,20 @@ TEST_P(ProfileFileWriteFailure, RaisesTheWriteErrorWithTheFullDosPath)
     EXPECT_EQ(ReadWindows("WIN.INI"), before) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileFileWriteFailure, ::testing::Values(
-    WriteFailureCase{"read-only WIN.INI", "C:\\WINDOWS\\win.ini",
-                     [](const TempFolder& temp) { ::chmod((temp / "drive_c/WINDOWS/WIN.INI").c_str(), 0444); },
-                     "clock.exe"},
-    WriteFailureCase{"a value with a line break", "C:\\WINDOWS\\win.ini", [](const TempFolder&) {},
-                     "clock.exe\r\nrun=evil.exe"},
-    WriteFailureCase{"a value with a NUL", "C:\\WINDOWS\\win.ini", [](const TempFolder&) {},
-                     std::string("clock.exe\0evil", 14)},
-    WriteFailureCase{"a missing folder", "C:\\WIN31\\win.ini", [](const TempFolder&) {}, "clock.exe"},
-    WriteFailureCase{"a path that is a folder", "C:\\WINDOWS\\tarnwick.ini",
-                     [](const TempFolder& temp) { temp.MakeFolder("drive_c/WINDOWS/TARNWICK.INI"); }, "clock.exe"},
-    WriteFailureCase{"a drive that is not mapped", "D:\\WINDOWS\\win.ini", [](const TempFolder&) {},
-                     "clock.exe"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileFileWriteFailure,
+    ::testing::Values(
+        WriteFailureCase{"read-only WIN.INI", "C:\\WINDOWS\\win.ini",
+                         [](const TempFolder& temp) { ::chmod((temp / "drive_c/WINDOWS/WIN.INI").c_str(), 0444); },
+                         "clock.exe"},
+        WriteFailureCase{"a value with a line break", "C:\\WINDOWS\\win.ini", [](const TempFolder&) {},
+                         "clock.exe\r\nrun=evil.exe"},
+        WriteFailureCase{"a value with a NUL", "C:\\WINDOWS\\win.ini", [](const TempFolder&) {},
+                         std::string("clock.exe\0evil", 14)},
+        WriteFailureCase{"a missing folder", "C:\\WIN31\\win.ini", [](const TempFolder&) {}, "clock.exe"},
+        WriteFailureCase{"a path that is a folder", "C:\\WINDOWS\\tarnwick.ini",
+                         [](const TempFolder& temp) { temp.MakeFolder("drive_c/WINDOWS/TARNWICK.INI"); }, "clock.exe"},
+        WriteFailureCase{"a drive that is not mapped", "D:\\WINDOWS\\win.ini", [](const TempFolder&) {}, "clock.exe"}));
 
 } // namespace
 } // namespace velmora

@@ -20,11 +20,16 @@ using velmora::testing::TempFolder;
 std::string FileName(SettingFile file)
 {
     switch (file) {
-    case SettingFile::WinIni: return "WIN.INI";
-    case SettingFile::SystemIni: return "SYSTEM.INI";
-    case SettingFile::ProgmanIni: return "PROGMAN.INI";
-    case SettingFile::OwnIni: return "tarnwick.ini";
-    case SettingFile::SystemParameters: break;
+    case SettingFile::WinIni:
+        return "WIN.INI";
+    case SettingFile::SystemIni:
+        return "SYSTEM.INI";
+    case SettingFile::ProgmanIni:
+        return "PROGMAN.INI";
+    case SettingFile::OwnIni:
+        return "tarnwick.ini";
+    case SettingFile::SystemParameters:
+        break;
     }
     return {};
 }
@@ -58,7 +63,8 @@ std::string WriteRowValue(const CatalogueRow& row, const ProfileFile& profile, b
     case SettingKind::Colour:
         WriteHelpColor(profile, row.section, row.key, on ? win::RGB(255, 255, 0) : win::RGB(1, 2, 3));
         return on ? "255 255 0" : "1 2 3";
-    case SettingKind::SystemFlag: break;
+    case SettingKind::SystemFlag:
+        break;
     }
     return {};
 }
@@ -96,8 +102,12 @@ TEST_F(SettingsCatalogueTest, EveryRowRoundTripsByItsKindsRules)
         for (bool on : {true, false}) {
             std::string written = WriteRowValue(row, profile, on);
             switch (row.kind) {
-            case SettingKind::Text: EXPECT_EQ(profile.ReadText(row.section, row.key, row.defaultText), written); break;
-            case SettingKind::Flag: EXPECT_EQ(FlagIsOn(profile.ReadText(row.section, row.key, row.defaultText)), on); break;
+            case SettingKind::Text:
+                EXPECT_EQ(profile.ReadText(row.section, row.key, row.defaultText), written);
+                break;
+            case SettingKind::Flag:
+                EXPECT_EQ(FlagIsOn(profile.ReadText(row.section, row.key, row.defaultText)), on);
+                break;
             case SettingKind::Number:
             case SettingKind::Choice:
                 EXPECT_EQ(profile.ReadNumber(row.section, row.key, row.defaultNumber), std::stoi(written));
@@ -105,7 +115,8 @@ TEST_F(SettingsCatalogueTest, EveryRowRoundTripsByItsKindsRules)
             case SettingKind::Colour:
                 EXPECT_EQ(FormatHelpColor(ReadHelpColor(profile, row.section, row.key)), written);
                 break;
-            case SettingKind::SystemFlag: break;
+            case SettingKind::SystemFlag:
+                break;
             }
             // The text stands under the row's section and key in the file it names.
             ProfileStore fresh;

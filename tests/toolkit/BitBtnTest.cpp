@@ -21,20 +21,32 @@ using std::string_view_literals::operator""sv;
 class BitBtnTest : public ToolkitTest {
 protected:
     BitBtnTest()
-        : form_(MakeForm({"TTestForm", "Dialog",
-                          {{"ClientWidth", 240}, {"ClientHeight", 80}, {"Font.Name", "Arial"sv}, {"Font.Height", -13}},
-                          {
-                              {"TCheckBox", "Focus", {{"Left", 170}, {"Top", 10}, {"Width", 60}, {"Height", 17},
-                                                      {"Caption", "Focus"sv}, {"TabOrder", 0}}, {}},
-                              {"TBitBtn", "OKButton", {{"Left", 6}, {"Top", 30}, {"Width", 71}, {"Height", 36},
-                                                       {"Kind", bkOK}, {"TabOrder", 1}}, {}},
-                              {"TBitBtn", "CancelButton", {{"Left", 74}, {"Top", 30}, {"Width", 82}, {"Height", 36},
-                                                           {"Kind", bkCancel}, {"TabOrder", 2}}, {}},
-                          }})),
+        : form_(MakeForm(
+              {"TTestForm",
+               "Dialog",
+               {{"ClientWidth", 240}, {"ClientHeight", 80}, {"Font.Name", "Arial"sv}, {"Font.Height", -13}},
+               {
+                   {"TCheckBox",
+                    "Focus",
+                    {{"Left", 170},
+                     {"Top", 10},
+                     {"Width", 60},
+                     {"Height", 17},
+                     {"Caption", "Focus"sv},
+                     {"TabOrder", 0}},
+                    {}},
+                   {"TBitBtn",
+                    "OKButton",
+                    {{"Left", 6}, {"Top", 30}, {"Width", 71}, {"Height", 36}, {"Kind", bkOK}, {"TabOrder", 1}},
+                    {}},
+                   {"TBitBtn",
+                    "CancelButton",
+                    {{"Left", 74}, {"Top", 30}, {"Width", 82}, {"Height", 36}, {"Kind", bkCancel}, {"TabOrder", 2}},
+                    {}},
+               }})),
           ok_(Find<TBitBtn>(form_, "OKButton")),
           cancel_(Find<TBitBtn>(form_, "CancelButton"))
-    {
-    }
+    {}
 
     // The box around the pixels inside the button's face that match.
     std::optional<win::RECT> BoxOf(const TControl& button, const std::function<bool(win::COLORREF)>& matches)
@@ -57,9 +69,18 @@ protected:
     TBitBtn& cancel_;
 };
 
-bool IsGreen(win::COLORREF color) { return color == win::RGB(0, 255, 0) || color == win::RGB(0, 128, 0); }
-bool IsRed(win::COLORREF color) { return color == win::RGB(255, 0, 0) || color == win::RGB(128, 0, 0); }
-bool IsBlack(win::COLORREF color) { return color == win::RGB(0, 0, 0); }
+bool IsGreen(win::COLORREF color)
+{
+    return color == win::RGB(0, 255, 0) || color == win::RGB(0, 128, 0);
+}
+bool IsRed(win::COLORREF color)
+{
+    return color == win::RGB(255, 0, 0) || color == win::RGB(128, 0, 0);
+}
+bool IsBlack(win::COLORREF color)
+{
+    return color == win::RGB(0, 0, 0);
+}
 
 TEST_F(BitBtnTest, EachKindSetsCaptionRoleModalResultAndGlyph)
 {

@@ -20,8 +20,8 @@ namespace {
 
 using std::string_view_literals::operator""sv;
 
-ComponentLayout Control(std::string_view className, std::string_view name, int left, int top, int width,
-                        int height, std::vector<LayoutProperty> more, std::vector<ComponentLayout> children = {})
+ComponentLayout Control(std::string_view className, std::string_view name, int left, int top, int width, int height,
+                        std::vector<LayoutProperty> more, std::vector<ComponentLayout> children = {})
 {
     std::vector<LayoutProperty> properties{{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
     properties.insert(properties.end(), more.begin(), more.end());
@@ -30,42 +30,54 @@ ComponentLayout Control(std::string_view className, std::string_view name, int l
 
 ComponentLayout SampleDialog()
 {
-    return {"TTestForm", "Sample",
-            {{"Caption", "Velmora"sv}, {"ClientWidth", 420}, {"ClientHeight", 315}, {"Font.Name", "Arial"sv},
-             {"Font.Height", -13}, {"TextHeight", 16}},
-            {
-                Control("TLabel", "Label3", 22, 12, 108, 16, {{"Caption", "DOS Screen Lines"sv}}),
-                Control("TButton", "FindShell", 297, 8, 31, 23, {{"Caption", "..."sv}, {"TabOrder", 4}}),
-                Control("TGroupBox", "GroupBox1", 8, 34, 344, 91, {{"Caption", "Environment"sv}, {"TabOrder", 0}},
-                        {
-                            Control("TCheckBox", "CB_DSS", 9, 20, 181, 17,
-                                    {{"Caption", "Disable SAVE SETTINGS"sv}, {"Checked", true}, {"TabOrder", 0}}),
-                            Control("TCheckBox", "CB_DWE", 9, 36, 179, 17,
-                                    {{"Caption", "Disable Windows Exit"sv}, {"TabOrder", 1}}),
-                            Control("TCheckBox", "CB_DFRO", 9, 54, 200, 17,
-                                    {{"Caption", "Disable FILE | RUN option"sv}, {"Enabled", false}, {"TabOrder", 2}}),
-                            Control("TCheckBox", "Hints3", 200, 19, 100, 17, {{"Caption", "&Hints"sv}, {"TabOrder", 3}}),
-                        }),
-                Control("TRadioGroup", "MenuDrop", 9, 130, 202, 60,
-                        {{"Caption", "Menu Alignment"sv}, {"Columns", 2}, {"Items", Items{"Align Right", "Align Left"}},
-                         {"ItemIndex", 1}, {"TabOrder", 1}}),
-                Control("TGroupBox", "GroupBox2", 218, 130, 190, 86, {{"Caption", "Help Text Colors"sv}, {"TabOrder", 2}},
-                        {
-                            Control("TRadioButton", "RB_jumpcolor", 8, 22, 172, 17,
-                                    {{"Caption", "Jump Text Color"sv}, {"Color", static_cast<int>(win::RGB(0, 128, 0))},
-                                     {"Checked", true}, {"TabOrder", 0}}),
-                            Control("TRadioButton", "RB_macrocolor", 8, 42, 172, 17,
-                                    {{"Caption", "Macro Text Color"sv}, {"Color", static_cast<int>(win::RGB(255, 255, 0))},
-                                     {"TabOrder", 1}}),
-                            Control("TRadioButton", "RB_popupcolor", 8, 60, 165, 17,
-                                    {{"Caption", "Popup Color"sv}, {"TabOrder", 2}}),
-                        }),
-                Control("TRadioGroup", "RadioGroup4", 8, 222, 400, 41,
-                        {{"Columns", 2}, {"Items", Items{"Use Grid", "Use System Chart"}}, {"ItemIndex", 0},
-                         {"TabOrder", 3}}),
-                Control("TBitBtn", "OKButton", 6, 271, 71, 36, {{"Kind", bkOK}, {"TabOrder", 5}}),
-                Control("TBitBtn", "CancelButton", 74, 271, 82, 36, {{"Kind", bkCancel}, {"TabOrder", 6}}),
-            }};
+    return {
+        "TTestForm",
+        "Sample",
+        {{"Caption", "Velmora"sv},
+         {"ClientWidth", 420},
+         {"ClientHeight", 315},
+         {"Font.Name", "Arial"sv},
+         {"Font.Height", -13},
+         {"TextHeight", 16}},
+        {
+            Control("TLabel", "Label3", 22, 12, 108, 16, {{"Caption", "DOS Screen Lines"sv}}),
+            Control("TButton", "FindShell", 297, 8, 31, 23, {{"Caption", "..."sv}, {"TabOrder", 4}}),
+            Control("TGroupBox", "GroupBox1", 8, 34, 344, 91, {{"Caption", "Environment"sv}, {"TabOrder", 0}},
+                    {
+                        Control("TCheckBox", "CB_DSS", 9, 20, 181, 17,
+                                {{"Caption", "Disable SAVE SETTINGS"sv}, {"Checked", true}, {"TabOrder", 0}}),
+                        Control("TCheckBox", "CB_DWE", 9, 36, 179, 17,
+                                {{"Caption", "Disable Windows Exit"sv}, {"TabOrder", 1}}),
+                        Control("TCheckBox", "CB_DFRO", 9, 54, 200, 17,
+                                {{"Caption", "Disable FILE | RUN option"sv}, {"Enabled", false}, {"TabOrder", 2}}),
+                        Control("TCheckBox", "Hints3", 200, 19, 100, 17, {{"Caption", "&Hints"sv}, {"TabOrder", 3}}),
+                    }),
+            Control("TRadioGroup", "MenuDrop", 9, 130, 202, 60,
+                    {{"Caption", "Menu Alignment"sv},
+                     {"Columns", 2},
+                     {"Items", Items{"Align Right", "Align Left"}},
+                     {"ItemIndex", 1},
+                     {"TabOrder", 1}}),
+            Control("TGroupBox", "GroupBox2", 218, 130, 190, 86, {{"Caption", "Help Text Colors"sv}, {"TabOrder", 2}},
+                    {
+                        Control("TRadioButton", "RB_jumpcolor", 8, 22, 172, 17,
+                                {{"Caption", "Jump Text Color"sv},
+                                 {"Color", static_cast<int>(win::RGB(0, 128, 0))},
+                                 {"Checked", true},
+                                 {"TabOrder", 0}}),
+                        Control("TRadioButton", "RB_macrocolor", 8, 42, 172, 17,
+                                {{"Caption", "Macro Text Color"sv},
+                                 {"Color", static_cast<int>(win::RGB(255, 255, 0))},
+                                 {"TabOrder", 1}}),
+                        Control("TRadioButton", "RB_popupcolor", 8, 60, 165, 17,
+                                {{"Caption", "Popup Color"sv}, {"TabOrder", 2}}),
+                    }),
+            Control(
+                "TRadioGroup", "RadioGroup4", 8, 222, 400, 41,
+                {{"Columns", 2}, {"Items", Items{"Use Grid", "Use System Chart"}}, {"ItemIndex", 0}, {"TabOrder", 3}}),
+            Control("TBitBtn", "OKButton", 6, 271, 71, 36, {{"Kind", bkOK}, {"TabOrder", 5}}),
+            Control("TBitBtn", "CancelButton", 74, 271, 82, 36, {{"Kind", bkCancel}, {"TabOrder", 6}}),
+        }};
 }
 
 class ButtonFamilyLookTest : public ToolkitTest {};

@@ -22,18 +22,22 @@ ComponentLayout ButtonRow()
 {
     auto button = [](std::string_view name, std::string_view caption, int left, int tabOrder,
                      std::vector<LayoutProperty> more) {
-        std::vector<LayoutProperty> properties{{"Left", left}, {"Top", 10}, {"Width", 75}, {"Height", 23},
-                                               {"Caption", caption}, {"TabOrder", tabOrder}};
+        std::vector<LayoutProperty> properties{{"Left", left}, {"Top", 10},          {"Width", 75},
+                                               {"Height", 23}, {"Caption", caption}, {"TabOrder", tabOrder}};
         properties.insert(properties.end(), more.begin(), more.end());
         return ComponentLayout{"TButton", name, properties, {}};
     };
-    return {"TTestForm", "Dialog", {{"ClientWidth", 360}, {"ClientHeight", 80}},
+    return {"TTestForm",
+            "Dialog",
+            {{"ClientWidth", 360}, {"ClientHeight", 80}},
             {
                 button("OkButton", "OK", 10, 0, {{"Default", true}, {"ModalResult", mrOk}}),
                 button("CancelButton", "Cancel", 95, 1, {{"Cancel", true}, {"ModalResult", mrCancel}}),
                 button("ApplyButton", "&Apply", 180, 2, {}),
-                {"TCheckBox", "Check", {{"Left", 270}, {"Top", 12}, {"Width", 80}, {"Height", 17},
-                                        {"Caption", "Check"sv}, {"TabOrder", 3}}, {}},
+                {"TCheckBox",
+                 "Check",
+                 {{"Left", 270}, {"Top", 12}, {"Width", 80}, {"Height", 17}, {"Caption", "Check"sv}, {"TabOrder", 3}},
+                 {}},
             }};
 }
 
@@ -95,7 +99,7 @@ TEST_F(ButtonTest, ClicksWhenThePressIsReleasedInsideOnly)
 TEST_F(ButtonTest, IsDrawnPressedWhileThePointerHoldsItInside)
 {
     TButton& apply = Button("ApplyButton");
-    std::vector<std::pair<bool, bool>> states;  // pressed, captured
+    std::vector<std::pair<bool, bool>> states; // pressed, captured
     auto record = [&](WindowSystem&) { states.emplace_back(apply.Pressed(), apply.Captured()); };
     PressAt(Display(), apply, 10, 10);
     Display().Then(record);
@@ -148,12 +152,9 @@ TEST_F(ButtonTest, EnterClicksTheFocusedPushButtonElseTheDefaultAndEscTheCancelB
         const char* clicked;
     };
     const std::vector<Case> cases = {
-        {"Check", win::VK_RETURN, "OkButton"},
-        {"OkButton", win::VK_RETURN, "OkButton"},
-        {"ApplyButton", win::VK_RETURN, "ApplyButton"},
-        {"CancelButton", win::VK_RETURN, "CancelButton"},
-        {"Check", win::VK_ESCAPE, "CancelButton"},
-        {"ApplyButton", win::VK_ESCAPE, "CancelButton"},
+        {"Check", win::VK_RETURN, "OkButton"},          {"OkButton", win::VK_RETURN, "OkButton"},
+        {"ApplyButton", win::VK_RETURN, "ApplyButton"}, {"CancelButton", win::VK_RETURN, "CancelButton"},
+        {"Check", win::VK_ESCAPE, "CancelButton"},      {"ApplyButton", win::VK_ESCAPE, "CancelButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.focus) + (c.key == win::VK_RETURN ? " Enter" : " Esc"));

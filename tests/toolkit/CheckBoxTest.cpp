@@ -17,12 +17,28 @@ using std::string_view_literals::operator""sv;
 class CheckBoxTest : public ToolkitTest {
 protected:
     CheckBoxTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 200}, {"ClientHeight", 80}},
+        : form_(MakeForm({"TTestForm",
+                          "Dialog",
+                          {{"ClientWidth", 200}, {"ClientHeight", 80}},
                           {
-                              {"TCheckBox", "Hints1", {{"Left", 10}, {"Top", 10}, {"Width", 100}, {"Height", 17},
-                                                       {"Caption", "&Hints"sv}, {"TabOrder", 0}}, {}},
-                              {"TCheckBox", "Other", {{"Left", 10}, {"Top", 40}, {"Width", 100}, {"Height", 17},
-                                                      {"Caption", "Other"sv}, {"TabOrder", 1}}, {}},
+                              {"TCheckBox",
+                               "Hints1",
+                               {{"Left", 10},
+                                {"Top", 10},
+                                {"Width", 100},
+                                {"Height", 17},
+                                {"Caption", "&Hints"sv},
+                                {"TabOrder", 0}},
+                               {}},
+                              {"TCheckBox",
+                               "Other",
+                               {{"Left", 10},
+                                {"Top", 40},
+                                {"Width", 100},
+                                {"Height", 17},
+                                {"Caption", "Other"sv},
+                                {"TabOrder", 1}},
+                               {}},
                           }})),
           box_(Find<TCheckBox>(form_, "Hints1"))
     {
@@ -73,7 +89,11 @@ TEST_F(CheckBoxTest, TheUserTogglesItByMouseSpaceAndAccelerator)
     const std::vector<Way> ways = {
         {"a click", [](TestDisplay& d, TCheckBox& b) { ClickOn(d, b, 5, 8); }, {true}},
         {"a click on the caption", [](TestDisplay& d, TCheckBox& b) { ClickOn(d, b, 40, 8); }, {true}},
-        {"two quick clicks", [](TestDisplay& d, TCheckBox& b) { ClickOn(d, b, 5, 8); ClickOn(d, b, 5, 8); },
+        {"two quick clicks",
+         [](TestDisplay& d, TCheckBox& b) {
+             ClickOn(d, b, 5, 8);
+             ClickOn(d, b, 5, 8);
+         },
          {true, false}},
         {"a press dragged out",
          [](TestDisplay& d, TCheckBox& b) {

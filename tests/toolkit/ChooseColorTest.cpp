@@ -81,7 +81,7 @@ TEST_F(ChooseColorTest, ConfirmsABasicColourClicked)
     });
     Display().Then([](WindowSystem& system) { ClickButton(system, "OK"); });
     EXPECT_TRUE(Choose(RGB(0, 0, 0)));
-    EXPECT_EQ(chosenBefore, 40);  // black, first of the bottom row
+    EXPECT_EQ(chosenBefore, 40); // black, first of the bottom row
     EXPECT_EQ(record_.rgbResult, Yellow);
     EXPECT_EQ(custom_[0], White);
 }
@@ -91,7 +91,7 @@ TEST_F(ChooseColorTest, ConfirmsABasicColourChosenByTheArrowKeysWithEnter)
     Display().Key(VK_RIGHT);
     Display().Key(VK_DOWN);
     Display().Key(VK_RETURN);
-    EXPECT_TRUE(Choose(RGB(255, 0, 0)));  // cell 8; right to 9, down to 17
+    EXPECT_TRUE(Choose(RGB(255, 0, 0))); // cell 8; right to 9, down to 17
     EXPECT_EQ(record_.rgbResult, BasicColors()[17]);
 }
 
@@ -269,7 +269,7 @@ TEST_F(ChooseColorTest, DraggingInTheSpectrumMovesTheCrossAndStopsAtTheEdges)
         EXPECT_NEAR(crosses[index].second, expected[index].second, 2) << index;
     }
     EXPECT_EQ(crosses.back(), expected.back());
-    EXPECT_EQ(record_.rgbResult, RGB(0, 0, 0));  // black keeps its luminosity 0
+    EXPECT_EQ(record_.rgbResult, RGB(0, 0, 0)); // black keeps its luminosity 0
 }
 
 TEST_F(ChooseColorTest, TabGoesThroughTheCellsAndButtonsThenTheCustomPartsFields)
@@ -345,9 +345,7 @@ TEST_F(ChooseColorTest, TheFlagsOpenTheCustomPartAtOnceOrKeepItShut)
         system.InjectKey('D', false);
         system.InjectKey(VK_MENU, false);
     });
-    Then([&](WindowSystem&, TColorDialogForm& dialog) {
-        shownPrevented = dialog.CustomPartShown();
-    });
+    Then([&](WindowSystem&, TColorDialogForm& dialog) { shownPrevented = dialog.CustomPartShown(); });
     Display().Key(VK_ESCAPE);
     Choose(0, CC_RGBINIT | CC_FULLOPEN | CC_PREVENTFULLOPEN);
     EXPECT_FALSE(defineEnabled);
@@ -368,8 +366,10 @@ TEST_F(ChooseColorTest, RefusesABadRecordWithoutOpening)
 
 TEST_F(ChooseColorTest, IsModalToTheTaskAndGivesTheActivationBack)
 {
-    TestForm& owner = MakeForm({"TTestForm", "Owner", {{"Caption", std::string_view("Owner")}, {"ClientWidth", 100},
-                                                      {"ClientHeight", 60}}, {}});
+    TestForm& owner = MakeForm({"TTestForm",
+                                "Owner",
+                                {{"Caption", std::string_view("Owner")}, {"ClientWidth", 100}, {"ClientHeight", 60}},
+                                {}});
     owner.Show();
     bool ownerEnabledDuring = true;
     Then([&](WindowSystem&, TColorDialogForm&) { ownerEnabledDuring = IsWindowEnabled(owner.Handle()) != 0; });
@@ -401,12 +401,10 @@ struct HlsCase {
 TEST(HlsColorTest, ConvertsBetweenRgbAndTheDialogsScale)
 {
     const std::vector<HlsCase> cases{
-        {RGB(0, 0, 0), {160, 0, 0}},        {RGB(255, 255, 255), {160, 240, 0}},
-        {RGB(128, 128, 128), {160, 120, 0}}, {RGB(255, 0, 0), {0, 120, 240}},
-        {RGB(255, 255, 0), {40, 120, 240}}, {RGB(0, 255, 0), {80, 120, 240}},
-        {RGB(0, 255, 255), {120, 120, 240}}, {RGB(0, 0, 255), {160, 120, 240}},
-        {RGB(255, 0, 255), {200, 120, 240}}, {RGB(128, 0, 0), {0, 60, 240}},
-        {RGB(255, 128, 128), {0, 180, 240}},
+        {RGB(0, 0, 0), {160, 0, 0}},         {RGB(255, 255, 255), {160, 240, 0}}, {RGB(128, 128, 128), {160, 120, 0}},
+        {RGB(255, 0, 0), {0, 120, 240}},     {RGB(255, 255, 0), {40, 120, 240}},  {RGB(0, 255, 0), {80, 120, 240}},
+        {RGB(0, 255, 255), {120, 120, 240}}, {RGB(0, 0, 255), {160, 120, 240}},   {RGB(255, 0, 255), {200, 120, 240}},
+        {RGB(128, 0, 0), {0, 60, 240}},      {RGB(255, 128, 128), {0, 180, 240}},
     };
     for (const HlsCase& hlsCase : cases) {
         EXPECT_EQ(RgbToHls(hlsCase.rgb), hlsCase.hls) << std::hex << hlsCase.rgb;
@@ -428,7 +426,7 @@ TEST(SolidColorTest, IsTheNearestOfTheSixteenVgaColours)
 {
     EXPECT_EQ(NearestSolidColor(RGB(250, 10, 20)), RGB(255, 0, 0));
     EXPECT_EQ(NearestSolidColor(RGB(100, 100, 110)), RGB(128, 128, 128));
-    EXPECT_EQ(NearestSolidColor(RGB(192, 220, 192)), RGB(192, 192, 192));  // not the palette's extra green
+    EXPECT_EQ(NearestSolidColor(RGB(192, 220, 192)), RGB(192, 192, 192)); // not the palette's extra green
     EXPECT_EQ(NearestSolidColor(RGB(0, 0, 0)), RGB(0, 0, 0));
 }
 
@@ -436,8 +434,10 @@ class ColorDialogTest : public ChooseColorTest {
 protected:
     TColorDialog& MakeDialog()
     {
-        form_ = &MakeForm({"TTestForm", "Form1", {{"Caption", std::string_view("Velmora")}, {"ClientWidth", 100},
-                                                  {"ClientHeight", 60}}, {{"TColorDialog", "ColorDialog1", {}}}});
+        form_ = &MakeForm({"TTestForm",
+                           "Form1",
+                           {{"Caption", std::string_view("Velmora")}, {"ClientWidth", 100}, {"ClientHeight", 60}},
+                           {{"TColorDialog", "ColorDialog1", {}}}});
         return Find<TColorDialog>(*form_, "ColorDialog1");
     }
     TestForm* form_ = nullptr;

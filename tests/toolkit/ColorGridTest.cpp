@@ -19,11 +19,19 @@ using namespace std::string_view_literals;
 // first) and one with the defaults beside it.
 ComponentLayout GridForm()
 {
-    return {"TTestForm", "Dialog", {{"Caption", "Colours"sv}, {"ClientWidth", 360}, {"ClientHeight", 200},
-                                    {"Font.Name", "Arial"sv}, {"Font.Height", -13}},
-            {{"TColorGrid", "Grid", At(10, 10, 144, 128, {{"TabOrder", 0}, {"ClickEnablesColor", true},
-                                                         {"BackgroundEnabled", false},
-                                                         {"OnChange", Handler{"GridChange"}}})},
+    return {"TTestForm",
+            "Dialog",
+            {{"Caption", "Colours"sv},
+             {"ClientWidth", 360},
+             {"ClientHeight", 200},
+             {"Font.Name", "Arial"sv},
+             {"Font.Height", -13}},
+            {{"TColorGrid", "Grid",
+              At(10, 10, 144, 128,
+                 {{"TabOrder", 0},
+                  {"ClickEnablesColor", true},
+                  {"BackgroundEnabled", false},
+                  {"OnChange", Handler{"GridChange"}}})},
              {"TColorGrid", "Plain", At(200, 10, 144, 128, {{"TabOrder", 1}})},
              {"TCheckBox", "Other", At(10, 160, 100, 17, {{"Caption", "Other"sv}, {"TabOrder", 2}})}}};
 }
@@ -84,10 +92,10 @@ TEST_F(ColorGridTest, ALeftClickOnACellChoosesItsColourAsForeground)
     };
     // Cell 0 is chosen at the start, so it comes last.
     const std::vector<Cell> cells = {
-        {1, 128, 0, 0},   {2, 0, 128, 0},   {3, 128, 128, 0},  {4, 0, 0, 128},      {5, 128, 0, 128},
-        {6, 0, 128, 128}, {7, 192, 192, 192}, {8, 128, 128, 128}, {9, 255, 0, 0},   {10, 0, 255, 0},
-        {11, 255, 255, 0}, {12, 0, 0, 255}, {13, 255, 0, 255}, {14, 0, 255, 255}, {15, 255, 255, 255},
-        {0, 0, 0, 0},
+        {1, 128, 0, 0},    {2, 0, 128, 0},    {3, 128, 128, 0},    {4, 0, 0, 128},
+        {5, 128, 0, 128},  {6, 0, 128, 128},  {7, 192, 192, 192},  {8, 128, 128, 128},
+        {9, 255, 0, 0},    {10, 0, 255, 0},   {11, 255, 255, 0},   {12, 0, 0, 255},
+        {13, 255, 0, 255}, {14, 0, 255, 255}, {15, 255, 255, 255}, {0, 0, 0, 0},
     };
     int expectedChanges = 0;
     for (const Cell& c : cells) {
@@ -164,8 +172,8 @@ TEST_F(ColorGridTest, ArrowKeysMoveTheForegroundAndStopAtTheEdges)
         int to;
     };
     const std::vector<Case> cases = {
-        {0, win::VK_RIGHT, 1}, {0, win::VK_DOWN, 4},  {5, win::VK_UP, 1},    {5, win::VK_LEFT, 4},
-        {0, win::VK_LEFT, 0},  {0, win::VK_UP, 0},    {3, win::VK_RIGHT, 3}, {12, win::VK_LEFT, 12},
+        {0, win::VK_RIGHT, 1},  {0, win::VK_DOWN, 4},    {5, win::VK_UP, 1},     {5, win::VK_LEFT, 4},
+        {0, win::VK_LEFT, 0},   {0, win::VK_UP, 0},      {3, win::VK_RIGHT, 3},  {12, win::VK_LEFT, 12},
         {15, win::VK_DOWN, 15}, {15, win::VK_RIGHT, 15}, {12, win::VK_DOWN, 12},
     };
     grid->SetFocus();

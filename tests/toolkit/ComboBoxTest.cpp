@@ -24,16 +24,41 @@ const Items Kinds{"Executable files (*.EXE)", "PIF files (*.PIF)", "COM files (*
 class ComboBoxTest : public ToolkitTest {
 protected:
     ComboBoxTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 300}, {"ClientHeight", 200}},
+        : form_(MakeForm({"TTestForm",
+                          "Dialog",
+                          {{"ClientWidth", 300}, {"ClientHeight", 200}},
                           {
-                              {"TComboBox", "FileType", {{"Left", 10}, {"Top", 10}, {"Width", 180}, {"Height", 21},
-                                                         {"Items", Kinds}, {"ItemIndex", 0}, {"TabOrder", 0},
-                                                         {"DropDownCount", 4}}, {}},
-                              {"TButton", "OKButton", {{"Left", 200}, {"Top", 10}, {"Width", 75}, {"Height", 23},
-                                                       {"Caption", "OK"sv}, {"Default", true}, {"TabOrder", 1}}, {}},
-                              {"TButton", "CancelButton", {{"Left", 200}, {"Top", 40}, {"Width", 75}, {"Height", 23},
-                                                           {"Caption", "Cancel"sv}, {"Cancel", true},
-                                                           {"TabOrder", 2}}, {}},
+                              {"TComboBox",
+                               "FileType",
+                               {{"Left", 10},
+                                {"Top", 10},
+                                {"Width", 180},
+                                {"Height", 21},
+                                {"Items", Kinds},
+                                {"ItemIndex", 0},
+                                {"TabOrder", 0},
+                                {"DropDownCount", 4}},
+                               {}},
+                              {"TButton",
+                               "OKButton",
+                               {{"Left", 200},
+                                {"Top", 10},
+                                {"Width", 75},
+                                {"Height", 23},
+                                {"Caption", "OK"sv},
+                                {"Default", true},
+                                {"TabOrder", 1}},
+                               {}},
+                              {"TButton",
+                               "CancelButton",
+                               {{"Left", 200},
+                                {"Top", 40},
+                                {"Width", 75},
+                                {"Height", 23},
+                                {"Caption", "Cancel"sv},
+                                {"Cancel", true},
+                                {"TabOrder", 2}},
+                               {}},
                           }})),
           combo_(Find<TComboBox>(form_, "FileType"))
     {
@@ -54,10 +79,7 @@ protected:
         return nullptr;
     }
 
-    void ClickArrow()
-    {
-        ClickOn(Display(), combo_, combo_.ButtonRect());
-    }
+    void ClickArrow() { ClickOn(Display(), combo_, combo_.ButtonRect()); }
 
     // A point of a row of the dropped list, in the box's client coordinates.
     win::POINT RowOfList(int row) const
@@ -265,7 +287,8 @@ TEST_F(ComboBoxTest, TheProgramsSettersClampAndRunNoEvent)
         int expected;
         const char* text;
     };
-    for (Case c : {Case{3, 3, "All Files (*.*)"}, Case{5, -1, ""}, Case{-2, -1, ""}, Case{4, 4, "Batch files (*.BAT)"}}) {
+    for (Case c :
+         {Case{3, 3, "All Files (*.*)"}, Case{5, -1, ""}, Case{-2, -1, ""}, Case{4, 4, "Batch files (*.BAT)"}}) {
         combo_.SetItemIndex(c.given);
         EXPECT_EQ(combo_.ItemIndex(), c.expected) << c.given;
         EXPECT_EQ(WindowText(), c.text) << c.given;

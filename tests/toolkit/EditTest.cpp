@@ -24,15 +24,25 @@ struct Input {
     std::string_view typed = {};
 };
 
-Input Press(win::UINT key) { return {key, false}; }
-Input ShiftPress(win::UINT key) { return {key, true}; }
-Input Type(std::string_view text) { return {0, false, text}; }
+Input Press(win::UINT key)
+{
+    return {key, false};
+}
+Input ShiftPress(win::UINT key)
+{
+    return {key, true};
+}
+Input Type(std::string_view text)
+{
+    return {0, false, text};
+}
 
 class EditTest : public ToolkitTest {
 protected:
     EditTest()
         : form_(MakeForm(
-              {"TTestForm", "Dialog",
+              {"TTestForm",
+               "Dialog",
                {{"ClientWidth", 300}, {"ClientHeight", 120}, {"Font.Name", "Arial"sv}, {"Font.Height", -13}},
                {
                    {"TEdit", "Edit1", {{"Left", 10}, {"Top", 10}, {"Width", 200}, {"Height", 24}, {"TabOrder", 0}}, {}},
@@ -132,17 +142,42 @@ TEST_F(EditTest, TypingAndTheEditingKeysChangeTheTextAndTheSelection)
         {"Backspace at the start does nothing", "abc", {Press(VK_HOME), Press(VK_BACK)}, "abc", 0, 0, 0},
         {"Delete deletes after the caret", "abc", {Press(VK_HOME), Press(VK_DELETE)}, "bc", 0, 0, 0},
         {"Delete at the end does nothing", "abc", {Press(VK_END), Press(VK_DELETE)}, "abc", 3, 0, 3},
-        {"Shift+Right selects on", "abcd", {Press(VK_HOME), ShiftPress(VK_RIGHT), ShiftPress(VK_RIGHT)}, "abcd", 0,
-         2, 2},
+        {"Shift+Right selects on",
+         "abcd",
+         {Press(VK_HOME), ShiftPress(VK_RIGHT), ShiftPress(VK_RIGHT)},
+         "abcd",
+         0,
+         2,
+         2},
         {"Shift+Left selects back", "abcd", {Press(VK_END), ShiftPress(VK_LEFT)}, "abcd", 3, 1, 3},
-        {"Shift+Home selects to the start", "abcd", {Press(VK_END), Press(VK_LEFT), ShiftPress(VK_HOME)}, "abcd", 0,
-         3, 0},
-        {"Shift+End selects to the end", "abcd", {Press(VK_HOME), Press(VK_RIGHT), ShiftPress(VK_END)}, "abcd", 1, 3,
+        {"Shift+Home selects to the start",
+         "abcd",
+         {Press(VK_END), Press(VK_LEFT), ShiftPress(VK_HOME)},
+         "abcd",
+         0,
+         3,
+         0},
+        {"Shift+End selects to the end",
+         "abcd",
+         {Press(VK_HOME), Press(VK_RIGHT), ShiftPress(VK_END)},
+         "abcd",
+         1,
+         3,
          4},
-        {"typing replaces the selection", "abcd", {Press(VK_HOME), ShiftPress(VK_RIGHT), ShiftPress(VK_RIGHT), Type("Z")},
-         "Zcd", 1, 0, 1},
-        {"Backspace deletes the selection", "abcd", {Press(VK_END), ShiftPress(VK_LEFT), ShiftPress(VK_LEFT),
-         Press(VK_BACK)}, "ab", 2, 0, 2},
+        {"typing replaces the selection",
+         "abcd",
+         {Press(VK_HOME), ShiftPress(VK_RIGHT), ShiftPress(VK_RIGHT), Type("Z")},
+         "Zcd",
+         1,
+         0,
+         1},
+        {"Backspace deletes the selection",
+         "abcd",
+         {Press(VK_END), ShiftPress(VK_LEFT), ShiftPress(VK_LEFT), Press(VK_BACK)},
+         "ab",
+         2,
+         0,
+         2},
         {"Delete deletes the selection", "abcd", {Press(VK_HOME), ShiftPress(VK_END), Press(VK_DELETE)}, "", 0, 0, 0},
         {"Left ends a selection at its start", "abcd", {Press(VK_LEFT)}, "abcd", 0, 0, 0},
         {"Right ends a selection at its end", "abcd", {Press(VK_RIGHT)}, "abcd", 4, 0, 4},
@@ -285,11 +320,24 @@ TEST_F(EditTest, AReadOnlyEditRefusesEditingWithABeepButSelects)
 TEST_F(EditTest, TheEditWantsItsEditingKeysAndLeavesTheDialogKeysToTheForm)
 {
     const std::vector<std::pair<win::UINT, bool>> keys = {
-        {win::VK_LEFT, true},    {win::VK_RIGHT, true},  {win::VK_HOME, true},   {win::VK_END, true},
-        {win::VK_DELETE, true},  {win::VK_BACK, true},   {'A', true},            {'7', true},
-        {win::VK_SPACE, true},   {win::VK_OEM_5, true},  {win::VK_NUMPAD0, true}, {win::VK_TAB, false},
-        {win::VK_RETURN, false}, {win::VK_ESCAPE, false}, {win::VK_UP, false},    {win::VK_DOWN, false},
-        {win::VK_F1, false},     {win::VK_PRIOR, false},
+        {win::VK_LEFT, true},
+        {win::VK_RIGHT, true},
+        {win::VK_HOME, true},
+        {win::VK_END, true},
+        {win::VK_DELETE, true},
+        {win::VK_BACK, true},
+        {'A', true},
+        {'7', true},
+        {win::VK_SPACE, true},
+        {win::VK_OEM_5, true},
+        {win::VK_NUMPAD0, true},
+        {win::VK_TAB, false},
+        {win::VK_RETURN, false},
+        {win::VK_ESCAPE, false},
+        {win::VK_UP, false},
+        {win::VK_DOWN, false},
+        {win::VK_F1, false},
+        {win::VK_PRIOR, false},
     };
     for (auto [key, wanted] : keys)
         EXPECT_EQ(edit_.WantsKey(key), wanted) << "key " << key;
@@ -439,11 +487,21 @@ TEST_F(EditTest, ADisabledEditShowsItsTextGreyAndTakesNoClick)
 
 TEST_F(EditTest, ALayoutSetsThePublishedPropertiesAndTheWindowShowsTheName)
 {
-    TestForm& form = MakeForm({"TTestForm", "Layout", {{"ClientWidth", 200}, {"ClientHeight", 60}},
-                               {{"TEdit", "EDIT_SHELL",
-                                 {{"Left", 5}, {"Top", 5}, {"Width", 150}, {"Height", 24}, {"Text", "C:\\DOS"sv},
-                                  {"CharCase", static_cast<int>(TEditCharCase::ecLowerCase)}, {"MaxLength", 3},
-                                  {"ReadOnly", true}, {"AutoSelect", false}, {"OnChange", Handler{"EditChange"}}},
+    TestForm& form = MakeForm({"TTestForm",
+                               "Layout",
+                               {{"ClientWidth", 200}, {"ClientHeight", 60}},
+                               {{"TEdit",
+                                 "EDIT_SHELL",
+                                 {{"Left", 5},
+                                  {"Top", 5},
+                                  {"Width", 150},
+                                  {"Height", 24},
+                                  {"Text", "C:\\DOS"sv},
+                                  {"CharCase", static_cast<int>(TEditCharCase::ecLowerCase)},
+                                  {"MaxLength", 3},
+                                  {"ReadOnly", true},
+                                  {"AutoSelect", false},
+                                  {"OnChange", Handler{"EditChange"}}},
                                  {}}}},
                               {{"EditChange", [this] { ++layoutChanges_; }}});
     TEdit& shell = Find<TEdit>(form, "EDIT_SHELL");

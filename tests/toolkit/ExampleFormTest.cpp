@@ -37,38 +37,53 @@ ComponentLayout Control(std::string_view className, std::string_view name, win::
 
 ComponentLayout GeneralPage()
 {
-    return {"TTabPage", "GeneralPage", {{"Caption", "General"sv}}, {
-        Control("TLabel", "NameLabel", {8, 12, 60, 16}, {{"Caption", "&Name:"sv}}),
-        Control("TEdit", "NameEdit", {80, 8, 200, 24}, {{"Text", "Velmora"sv}, {"TabOrder", 0}}),
-        Control("TLabel", "CopiesLabel", {8, 44, 60, 16}, {{"Caption", "&Copies:"sv}}),
-        Control("TSpinEdit", "CopiesEdit", {80, 40, 60, 24},
-                {{"MinValue", 1}, {"MaxValue", 99}, {"Value", 2}, {"TabOrder", 1}}),
-        Control("TGroupBox", "OptionsBox", {8, 76, 190, 86}, {{"Caption", "Options"sv}, {"TabOrder", 2}}, {
-            Control("TCheckBox", "BackupBox", {10, 22, 170, 17},
-                    {{"Caption", "Make a &backup"sv}, {"Checked", true}, {"TabOrder", 0}}),
-            Control("TCheckBox", "VerifyBox", {10, 44, 170, 17}, {{"Caption", "&Verify"sv}, {"TabOrder", 1}}),
-        }),
-        Control("TRadioGroup", "PaperGroup", {206, 76, 196, 86},
-                {{"Caption", "Paper"sv}, {"Items", Items{"Letter", "A4", "Legal"}}, {"ItemIndex", 1},
-                 {"TabOrder", 3}}),
-    }};
+    return {
+        "TTabPage",
+        "GeneralPage",
+        {{"Caption", "General"sv}},
+        {
+            Control("TLabel", "NameLabel", {8, 12, 60, 16}, {{"Caption", "&Name:"sv}}),
+            Control("TEdit", "NameEdit", {80, 8, 200, 24}, {{"Text", "Velmora"sv}, {"TabOrder", 0}}),
+            Control("TLabel", "CopiesLabel", {8, 44, 60, 16}, {{"Caption", "&Copies:"sv}}),
+            Control("TSpinEdit", "CopiesEdit", {80, 40, 60, 24},
+                    {{"MinValue", 1}, {"MaxValue", 99}, {"Value", 2}, {"TabOrder", 1}}),
+            Control(
+                "TGroupBox", "OptionsBox", {8, 76, 190, 86}, {{"Caption", "Options"sv}, {"TabOrder", 2}},
+                {
+                    Control("TCheckBox", "BackupBox", {10, 22, 170, 17},
+                            {{"Caption", "Make a &backup"sv}, {"Checked", true}, {"TabOrder", 0}}),
+                    Control("TCheckBox", "VerifyBox", {10, 44, 170, 17}, {{"Caption", "&Verify"sv}, {"TabOrder", 1}}),
+                }),
+            Control(
+                "TRadioGroup", "PaperGroup", {206, 76, 196, 86},
+                {{"Caption", "Paper"sv}, {"Items", Items{"Letter", "A4", "Legal"}}, {"ItemIndex", 1}, {"TabOrder", 3}}),
+        }};
 }
 
 ComponentLayout AdvancedPage()
 {
-    return {"TTabPage", "AdvancedPage", {{"Caption", "Advanced"sv}}, {
-        Control("TLabel", "FolderLabel", {8, 12, 60, 16}, {{"Caption", "&Folder:"sv}}),
-        Control("TEdit", "FolderEdit", {80, 8, 240, 24}, {{"Text", "C:\\WINDOWS"sv}, {"TabOrder", 0}}),
-        Control("TCheckBox", "ConfirmBox", {8, 40, 200, 17}, {{"Caption", "Con&firm each file"sv}, {"TabOrder", 1}}),
-    }};
+    return {"TTabPage",
+            "AdvancedPage",
+            {{"Caption", "Advanced"sv}},
+            {
+                Control("TLabel", "FolderLabel", {8, 12, 60, 16}, {{"Caption", "&Folder:"sv}}),
+                Control("TEdit", "FolderEdit", {80, 8, 240, 24}, {{"Text", "C:\\WINDOWS"sv}, {"TabOrder", 0}}),
+                Control("TCheckBox", "ConfirmBox", {8, 40, 200, 17},
+                        {{"Caption", "Con&firm each file"sv}, {"TabOrder", 1}}),
+            }};
 }
 
 // 420 x 315 at 16 pixels of text, shown at 15/16 of that in Arial 13 px.
 ComponentLayout ExampleForm()
 {
-    return {"TTestForm", "ExampleForm",
-            {{"Caption", "Example"sv}, {"ClientWidth", 420}, {"ClientHeight", 315}, {"Font.Name", "Arial"sv},
-             {"Font.Height", -13}, {"TextHeight", 16}},
+    return {"TTestForm",
+            "ExampleForm",
+            {{"Caption", "Example"sv},
+             {"ClientWidth", 420},
+             {"ClientHeight", 315},
+             {"Font.Name", "Arial"sv},
+             {"Font.Height", -13},
+             {"TextHeight", 16}},
             {
                 Control("TTabbedNotebook", "Book", {0, 0, 420, 265}, {{"TabsPerRow", 2}, {"TabOrder", 0}},
                         {GeneralPage(), AdvancedPage()}),

@@ -26,7 +26,7 @@ TEST(FontTest, CopiesAndEqualFontsShareOneGraphicsFont)
 {
     TFont arial("Arial", -13);
     TFont copy = arial;
-    TFont equal("Arial", -13, false, 0);  // the colour is no part of the graphics font
+    TFont equal("Arial", -13, false, 0); // the colour is no part of the graphics font
     EXPECT_EQ(copy.Handle(), arial.Handle());
     EXPECT_EQ(equal.Handle(), arial.Handle());
     TFont bold = arial;

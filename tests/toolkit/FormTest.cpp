@@ -27,7 +27,7 @@ public:
     const ComponentClass& Class() const override { return StaticClass(); }
     const PropertyList& PublishedProperties() const override
     {
-        static const PropertyList list = InheritProperties(TWinControl::PublishedProperties(), {
+        static const PropertyList list = TWinControl::PublishedProperties().With({
             Write<TProbe, int>("Alpha", &TProbe::SetAlpha),
             Write<TProbe, int>("Beta", &TProbe::SetBeta),
             Write<TProbe, bool>("Default", &TProbe::SetDefault),
@@ -37,8 +37,16 @@ public:
     }
     void SetAlpha(int value) { writes.push_back(Name() + ".Alpha=" + std::to_string(value)); }
     void SetBeta(int value) { writes.push_back(Name() + ".Beta=" + std::to_string(value)); }
-    void SetDefault(bool on) { if (on) ParentForm()->SetDefaultButton(this); }
-    void SetCancel(bool on) { if (on) ParentForm()->SetCancelButton(this); }
+    void SetDefault(bool on)
+    {
+        if (on)
+            ParentForm()->SetDefaultButton(this);
+    }
+    void SetCancel(bool on)
+    {
+        if (on)
+            ParentForm()->SetCancelButton(this);
+    }
     int clicks = 0;
     void Click() override
     {
@@ -77,7 +85,8 @@ protected:
 
     static ComponentLayout Dialog(std::vector<ComponentLayout> children)
     {
-        return {"TTestForm", "Dialog",
+        return {"TTestForm",
+                "Dialog",
                 {{"Caption", std::string_view("Dialog")}, {"ClientWidth", 300}, {"ClientHeight", 200}},
                 std::move(children)};
     }
@@ -114,8 +123,11 @@ TEST_F(FormTest, ScalesPositionsSizesAndClientAreaToTheActualTextHeight)
         {"TProbe", "Edit", {{"Left", 48}, {"Top", 8}, {"Width", 329}, {"Height", 24}}},
         {"TMark", "Label", {{"Left", 11}, {"Top", 49}, {"Width", 23}, {"Height", 16}}},
     });
-    layout.properties = {{"ClientWidth", 420}, {"ClientHeight", 315}, {"Font.Name", std::string_view("Arial")},
-                         {"Font.Height", -13}, {"TextHeight", 16}};
+    layout.properties = {{"ClientWidth", 420},
+                         {"ClientHeight", 315},
+                         {"Font.Name", std::string_view("Arial")},
+                         {"Font.Height", -13},
+                         {"TextHeight", 16}};
     TestForm& form = MakeForm(layout);
     auto [actual, designed] = form.Scale();
     ASSERT_EQ(designed, 16);
@@ -147,8 +159,8 @@ TEST_F(FormTest, ModalRunDisablesExactlyTheEnabledWindowsAndReenablesThem)
     Find<TProbe>(form, "Ok").OnClick = [&] { form.SetModalResult(mrOk); };
     win::HWND shown = win::CreateWindow("TTestForm", "shown", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0, 0, 100,
                                         100, {}, {}, {}, nullptr);
-    win::HWND disabled = win::CreateWindow("TTestForm", "disabled", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 200,
-                                           0, 100, 100, {}, {}, {}, nullptr);
+    win::HWND disabled = win::CreateWindow("TTestForm", "disabled", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 200, 0,
+                                           100, 100, {}, {}, {}, nullptr);
     win::EnableWindow(disabled, win::FALSE);
     win::SetActiveWindow(shown);
     bool sawDisabled = false;
@@ -185,9 +197,10 @@ TEST_F(FormTest, TheCloseHandlerRunsOnceOnEveryWayOfClosing)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         int closes = 0;
-        TestForm& form = MakeForm(Dialog({{"TProbe", "Ok", {{"Width", 40}, {"Height", 20}, {"Default", true}}},
-                                          {"TProbe", "No", {{"Left", 50}, {"Width", 40}, {"Height", 20}, {"Cancel", true}}}}),
-                                  {});
+        TestForm& form =
+            MakeForm(Dialog({{"TProbe", "Ok", {{"Width", 40}, {"Height", 20}, {"Default", true}}},
+                             {"TProbe", "No", {{"Left", 50}, {"Width", 40}, {"Height", 20}, {"Cancel", true}}}}),
+                     {});
         form.OnClose = [&] { ++closes; };
         Find<TProbe>(form, "Ok").OnClick = [&] { form.SetModalResult(mrOk); };
         Find<TProbe>(form, "No").OnClick = [&] { form.SetModalResult(mrCancel); };

@@ -18,15 +18,24 @@ using std::string_view_literals::operator""sv;
 class GroupBoxTest : public ToolkitTest {
 protected:
     GroupBoxTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 380}, {"ClientHeight", 120}},
-                          {
-                              {"TGroupBox", "GroupBox1",
-                               {{"Left", 8}, {"Top", 8}, {"Width", 200}, {"Height", 91},
-                                {"Caption", "Environment"sv}},
-                               {{"TCheckBox", "CB_DSS", {{"Left", 9}, {"Top", 20}, {"Width", 150}, {"Height", 17},
-                                                         {"Caption", "Disable SAVE SETTINGS"sv}}, {}}}},
-                              {"TGroupBox", "Untitled", {{"Left", 220}, {"Top", 8}, {"Width", 150}, {"Height", 60}}, {}},
-                          }})),
+        : form_(
+              MakeForm({"TTestForm",
+                        "Dialog",
+                        {{"ClientWidth", 380}, {"ClientHeight", 120}},
+                        {
+                            {"TGroupBox",
+                             "GroupBox1",
+                             {{"Left", 8}, {"Top", 8}, {"Width", 200}, {"Height", 91}, {"Caption", "Environment"sv}},
+                             {{"TCheckBox",
+                               "CB_DSS",
+                               {{"Left", 9},
+                                {"Top", 20},
+                                {"Width", 150},
+                                {"Height", 17},
+                                {"Caption", "Disable SAVE SETTINGS"sv}},
+                               {}}}},
+                            {"TGroupBox", "Untitled", {{"Left", 220}, {"Top", 8}, {"Width", 150}, {"Height", 60}}, {}},
+                        }})),
           group_(Find<TGroupBox>(form_, "GroupBox1"))
     {
         form_.Show();

@@ -41,11 +41,20 @@ protected:
         RegisterComponentClass(TPanelProbe::StaticClass());
         RegisterComponentClass(TSpot::StaticClass());
         // Dialog (switch off) > Book (on) > Page (follows) > controls.
-        ComponentLayout layout{"TTestForm", "Dialog", {{"ClientWidth", 400}, {"ClientHeight", 300}, {"ShowHint", false}},
-            {{"TPanelProbe", "Book", At(0, 0, 400, 300, {{"ShowHint", true}}),
-              {{"TPanelProbe", "Page", At(0, 0, 400, 300),
+        ComponentLayout layout{
+            "TTestForm",
+            "Dialog",
+            {{"ClientWidth", 400}, {"ClientHeight", 300}, {"ShowHint", false}},
+            {{"TPanelProbe",
+              "Book",
+              At(0, 0, 400, 300, {{"ShowHint", true}}),
+              {{"TPanelProbe",
+                "Page",
+                At(0, 0, 400, 300),
                 {{"TPanelProbe", "WithText", At(10, 10, 100, 20, {{"Hint", std::string_view("Own text")}})},
-                 {"TPanelProbe", "Group", At(10, 50, 200, 100, {{"Hint", std::string_view("Group text")}}),
+                 {"TPanelProbe",
+                  "Group",
+                  At(10, 50, 200, 100, {{"Hint", std::string_view("Group text")}}),
                   {{"TPanelProbe", "Inner", At(10, 10, 50, 20)}}},
                  {"TSpot", "Label", At(10, 200, 40, 16)},
                  {"TPanelProbe", "Other", At(250, 10, 100, 20, {{"Hint", std::string_view("Other text")}})}}}}}}};
@@ -87,8 +96,12 @@ TEST_F(HintTest, TheRuleFindsASwitchOnThenTheNearestText)
         const char* expected;
     };
     const Case cases[] = {
-        {"WithText", true, "Own text"},   {"Inner", true, "Group text"}, {"Group", true, "Group text"},
-        {"Label", true, ""},              {"Page", true, ""},            {"WithText", false, ""},
+        {"WithText", true, "Own text"},
+        {"Inner", true, "Group text"},
+        {"Group", true, "Group text"},
+        {"Label", true, ""},
+        {"Page", true, ""},
+        {"WithText", false, ""},
         {"Inner", false, ""},
     };
     for (const Case& c : cases) {
@@ -108,7 +121,7 @@ TEST_F(HintTest, ShowsAfterThePauseFromWhenThePointerCameOver)
     form_->Show();
     MoveTo("WithText");
     Display().Wait(400);
-    MoveTo("WithText");  // moving within the control does not restart the pause
+    MoveTo("WithText"); // moving within the control does not restart the pause
     Display().Wait(399);
     Record(seen);
     Display().Wait(1);

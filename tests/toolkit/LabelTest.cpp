@@ -23,7 +23,9 @@ protected:
     TestForm& MakeDialog(std::vector<LayoutProperty> formProperties)
     {
         formProperties.insert(formProperties.begin(), {{"ClientWidth", 240}, {"ClientHeight", 120}});
-        TestForm& form = MakeForm({"TTestForm", "Dialog", formProperties,
+        TestForm& form = MakeForm({"TTestForm",
+                                   "Dialog",
+                                   formProperties,
                                    {
                                        LabelAt("Label3", "DOS Screen Lines", 22, 48),
                                        LabelAt("Underlined", "&Load", 22, 80),
@@ -103,7 +105,8 @@ TEST_F(LabelTest, UnderlinesTheLetterAfterTheAmpersand)
     for (int y = 0; y < plain.Height(); ++y) {
         EXPECT_GE(blackInRow(underlined, y, 0, plain.Width()), blackInRow(plain, y, 0, plain.Width()));
         // The line runs under the "L" only.
-        EXPECT_EQ(blackInRow(underlined, y, letterWidth, plain.Width()), blackInRow(plain, y, letterWidth, plain.Width()));
+        EXPECT_EQ(blackInRow(underlined, y, letterWidth, plain.Width()),
+                  blackInRow(plain, y, letterWidth, plain.Width()));
         if (blackInRow(underlined, y, 0, letterWidth) > blackInRow(plain, y, 0, letterWidth))
             ++differingRows;
     }

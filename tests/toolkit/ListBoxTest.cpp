@@ -15,20 +15,32 @@ namespace {
 
 using std::string_view_literals::operator""sv;
 
-const Items Letters{"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
-                    "india", "juliet", "kilo", "lima", "bingo", "mike"};
+const Items Letters{"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                    "hotel", "india", "juliet",  "kilo",  "lima", "bingo",   "mike"};
 
 class ListBoxTest : public ToolkitTest {
 protected:
     ListBoxTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 240}, {"ClientHeight", 160}},
-                          {
-                              // 13-pixel rows in 69 - 4 pixels: five whole rows.
-                              {"TListBox", "List", {{"Left", 10}, {"Top", 10}, {"Width", 120}, {"Height", 69},
-                                                    {"Items", Letters}, {"TabOrder", 0}}, {}},
-                              {"TListBox", "Short", {{"Left", 140}, {"Top", 10}, {"Width", 90}, {"Height", 69},
-                                                     {"Items", Items{"one", "two"}}, {"TabOrder", 1}}, {}},
-                          }})),
+        : form_(MakeForm(
+              {"TTestForm",
+               "Dialog",
+               {{"ClientWidth", 240}, {"ClientHeight", 160}},
+               {
+                   // 13-pixel rows in 69 - 4 pixels: five whole rows.
+                   {"TListBox",
+                    "List",
+                    {{"Left", 10}, {"Top", 10}, {"Width", 120}, {"Height", 69}, {"Items", Letters}, {"TabOrder", 0}},
+                    {}},
+                   {"TListBox",
+                    "Short",
+                    {{"Left", 140},
+                     {"Top", 10},
+                     {"Width", 90},
+                     {"Height", 69},
+                     {"Items", Items{"one", "two"}},
+                     {"TabOrder", 1}},
+                    {}},
+               }})),
           list_(Find<TListBox>(form_, "List"))
     {
         list_.OnClick = [this] { clicks_.push_back(list_.ItemIndex()); };
@@ -39,10 +51,7 @@ protected:
     }
 
     // The middle of a row as it shows now.
-    win::POINT RowMiddle(int index) const
-    {
-        return MiddleOf(list_.ItemRect(index));
-    }
+    win::POINT RowMiddle(int index) const { return MiddleOf(list_.ItemRect(index)); }
 
     void ClickRow(int index)
     {
@@ -50,10 +59,7 @@ protected:
         ClickOn(Display(), list_, at.x, at.y);
     }
 
-    win::POINT PartMiddle(ListScrollBar::Part part) const
-    {
-        return MiddleOf(list_.ScrollBar().PartRect(part));
-    }
+    win::POINT PartMiddle(ListScrollBar::Part part) const { return MiddleOf(list_.ScrollBar().PartRect(part)); }
 
     TestForm& form_;
     TListBox& list_;

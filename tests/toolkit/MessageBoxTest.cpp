@@ -58,7 +58,7 @@ protected:
         WNDCLASS windowClass;
         windowClass.lpfnWndProc = DefWindowProc;
         windowClass.lpszClassName = "BoxTestWindow";
-        RegisterClass(&windowClass);  // fails harmlessly once registered
+        RegisterClass(&windowClass); // fails harmlessly once registered
         return CreateWindow("BoxTestWindow", text, style, rect.left, rect.top, rect.right - rect.left,
                             rect.bottom - rect.top, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     }
@@ -75,26 +75,25 @@ TEST_P(MessageBoxKeys, AnswerTheButtonTheKeysChoose)
 
 INSTANTIATE_TEST_SUITE_P(
     EachButtonSet, MessageBoxKeys,
-    ::testing::Values(
-        KeyCase{"OkEnter", MB_OK, {{VK_RETURN}}, IDOK},
-        KeyCase{"OkEsc", MB_OK, {{VK_ESCAPE}}, IDOK},
-        KeyCase{"OkAltF4", MB_OK, {{VK_F4, {VK_MENU}}}, IDOK},
-        KeyCase{"OkCancelEnter", MB_OKCANCEL, {{VK_RETURN}}, IDOK},
-        KeyCase{"OkCancelEsc", MB_OKCANCEL, {{VK_ESCAPE}}, IDCANCEL},
-        KeyCase{"OkCancelSecondDefault", MB_OKCANCEL | MB_DEFBUTTON2, {{VK_RETURN}}, IDCANCEL},
-        KeyCase{"OkCancelTabSpace", MB_OKCANCEL, {{VK_TAB}, {VK_SPACE}}, IDCANCEL},
-        KeyCase{"YesNoEnter", MB_YESNO, {{VK_RETURN}}, IDYES},
-        KeyCase{"YesNoAltN", MB_YESNO, {{'N', {VK_MENU}}}, IDNO},
-        KeyCase{"YesNoSecondDefaultAltY", MB_YESNO | MB_DEFBUTTON2, {{'Y', {VK_MENU}}}, IDYES},
-        KeyCase{"YesNoSecondDefaultEnter", MB_YESNO | MB_DEFBUTTON2, {{VK_RETURN}}, IDNO},
-        KeyCase{"YesNoTabEnter", MB_YESNO, {{VK_TAB}, {VK_RETURN}}, IDNO},
-        KeyCase{"YesNoTabTabWrapsAround", MB_YESNO, {{VK_TAB}, {VK_TAB}, {VK_RETURN}}, IDYES},
-        KeyCase{"YesNoCancelEsc", MB_YESNOCANCEL, {{VK_ESCAPE}}, IDCANCEL},
-        KeyCase{"YesNoCancelAltF4", MB_YESNOCANCEL, {{VK_F4, {VK_MENU}}}, IDCANCEL},
-        KeyCase{"YesNoCancelShiftTabEnter", MB_YESNOCANCEL, {{VK_TAB, {VK_SHIFT}}, {VK_RETURN}}, IDCANCEL},
-        KeyCase{"YesNoCancelThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, {{VK_RETURN}}, IDCANCEL},
-        KeyCase{"YesNoCancelAltN", MB_YESNOCANCEL, {{'N', {VK_MENU}}}, IDNO},
-        KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY}),
+    ::testing::Values(KeyCase{"OkEnter", MB_OK, {{VK_RETURN}}, IDOK}, KeyCase{"OkEsc", MB_OK, {{VK_ESCAPE}}, IDOK},
+                      KeyCase{"OkAltF4", MB_OK, {{VK_F4, {VK_MENU}}}, IDOK},
+                      KeyCase{"OkCancelEnter", MB_OKCANCEL, {{VK_RETURN}}, IDOK},
+                      KeyCase{"OkCancelEsc", MB_OKCANCEL, {{VK_ESCAPE}}, IDCANCEL},
+                      KeyCase{"OkCancelSecondDefault", MB_OKCANCEL | MB_DEFBUTTON2, {{VK_RETURN}}, IDCANCEL},
+                      KeyCase{"OkCancelTabSpace", MB_OKCANCEL, {{VK_TAB}, {VK_SPACE}}, IDCANCEL},
+                      KeyCase{"YesNoEnter", MB_YESNO, {{VK_RETURN}}, IDYES},
+                      KeyCase{"YesNoAltN", MB_YESNO, {{'N', {VK_MENU}}}, IDNO},
+                      KeyCase{"YesNoSecondDefaultAltY", MB_YESNO | MB_DEFBUTTON2, {{'Y', {VK_MENU}}}, IDYES},
+                      KeyCase{"YesNoSecondDefaultEnter", MB_YESNO | MB_DEFBUTTON2, {{VK_RETURN}}, IDNO},
+                      KeyCase{"YesNoTabEnter", MB_YESNO, {{VK_TAB}, {VK_RETURN}}, IDNO},
+                      KeyCase{"YesNoTabTabWrapsAround", MB_YESNO, {{VK_TAB}, {VK_TAB}, {VK_RETURN}}, IDYES},
+                      KeyCase{"YesNoCancelEsc", MB_YESNOCANCEL, {{VK_ESCAPE}}, IDCANCEL},
+                      KeyCase{"YesNoCancelAltF4", MB_YESNOCANCEL, {{VK_F4, {VK_MENU}}}, IDCANCEL},
+                      KeyCase{
+                          "YesNoCancelShiftTabEnter", MB_YESNOCANCEL, {{VK_TAB, {VK_SHIFT}}, {VK_RETURN}}, IDCANCEL},
+                      KeyCase{"YesNoCancelThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, {{VK_RETURN}}, IDCANCEL},
+                      KeyCase{"YesNoCancelAltN", MB_YESNOCANCEL, {{'N', {VK_MENU}}}, IDNO},
+                      KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY}),
     CaseName<KeyCase>);
 
 struct ClickCase {
@@ -178,7 +177,7 @@ TEST_F(MessageBoxTest, ShowsItsCaptionTextAndButtonsAsWindowsOfItsOwn)
     });
     Display().Key(VK_ESCAPE);
     Box(MB_YESNOCANCEL | MB_ICONEXCLAMATION, "Save the changes?", "Notepad");
-    EXPECT_EQ(ClassNameOf(box), "");  // gone with the box
+    EXPECT_EQ(ClassNameOf(box), ""); // gone with the box
     EXPECT_EQ(caption, "Notepad");
     EXPECT_NE(message, HWND{});
     EXPECT_THAT(buttons, ::testing::UnorderedElementsAre("&Yes", "&No", "Cancel"));
@@ -210,7 +209,7 @@ TEST_F(MessageBoxTest, IsCentredOnTheScreenWithItsButtonsInACentredRowBelowTheTe
         EXPECT_GE(button.right - button.left, 60);
     }
     EXPECT_NEAR(buttons[0].left - box.left, box.right - buttons[2].right, 1);
-    EXPECT_GE(text.left, box.left + 32 + 8);  // right of the icon
+    EXPECT_GE(text.left, box.left + 32 + 8); // right of the icon
 }
 
 TEST_F(MessageBoxTest, BreaksALongTextIntoLinesNoWiderThanFiveEighthsOfTheScreen)
@@ -289,8 +288,12 @@ struct EndCase {
 TEST_F(MessageBoxTest, AnEndingSessionEndsTheBoxWithCancelOrElseTheDefault)
 {
     const std::vector<EndCase> cases{
-        {MB_OK, IDOK},           {MB_OKCANCEL, IDCANCEL},          {MB_YESNO, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
     };
     // No steps: the display ends the session at the box's first wait, and the ending
     // stays in force for every box after.
@@ -331,13 +334,28 @@ TEST_F(MessageBoxTest, TheErrorBoxShowsTheMessageWithAFullStopUnderTheTitle)
 
 TEST_F(MessageBoxTest, AnErrorInAHandlerShowsTheErrorBoxOverItsFormWhichStaysOpen)
 {
-    TestForm& form = MakeForm({"TTestForm", "Dialog", {{"Caption", std::string_view("Dialog")}, {"ClientWidth", 200},
-                                                       {"ClientHeight", 100}}, {
-        {"TButton", "Go", {{"Caption", std::string_view("Go")}, {"Left", 10}, {"Top", 10}, {"Width", 75},
-                           {"Height", 25}, {"TabStop", true}}},
-        {"TButton", "Done", {{"Caption", std::string_view("Done")}, {"Left", 100}, {"Top", 10}, {"Width", 75},
-                             {"Height", 25}, {"TabStop", true}, {"ModalResult", mrOk}}},
-    }});
+    TestForm& form = MakeForm({"TTestForm",
+                               "Dialog",
+                               {{"Caption", std::string_view("Dialog")}, {"ClientWidth", 200}, {"ClientHeight", 100}},
+                               {
+                                   {"TButton",
+                                    "Go",
+                                    {{"Caption", std::string_view("Go")},
+                                     {"Left", 10},
+                                     {"Top", 10},
+                                     {"Width", 75},
+                                     {"Height", 25},
+                                     {"TabStop", true}}},
+                                   {"TButton",
+                                    "Done",
+                                    {{"Caption", std::string_view("Done")},
+                                     {"Left", 100},
+                                     {"Top", 10},
+                                     {"Width", 75},
+                                     {"Height", 25},
+                                     {"TabStop", true},
+                                     {"ModalResult", mrOk}}},
+                               }});
     Find<TButton>(form, "Go").OnClick = [] { throw std::runtime_error("Cannot go"); };
     std::string boxText;
     bool formEnabledDuring = true;

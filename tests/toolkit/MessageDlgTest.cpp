@@ -60,7 +60,8 @@ TEST_F(MessageDlgTest, TheConfirmationAnswersYesOrNoByKeyAndClick)
          },
          mrNo},
         {"ClickNo", [](TestDisplay& display) { display.Then([](WindowSystem& s) { ClickButton(s, "&No"); }); }, mrNo},
-        {"ClickYes", [](TestDisplay& display) { display.Then([](WindowSystem& s) { ClickButton(s, "&Yes"); }); }, mrYes},
+        {"ClickYes", [](TestDisplay& display) { display.Then([](WindowSystem& s) { ClickButton(s, "&Yes"); }); },
+         mrYes},
     };
     for (const Answer& answer : answers) {
         answer.input(Display());
@@ -188,11 +189,21 @@ TEST_F(MessageDlgTest, EscDoesNothingWithoutCancelNoOrOk)
 
 TEST_F(MessageDlgTest, AskedFromAModalFormsHandlerItDisablesTheFormAndGivesItBackTheActivation)
 {
-    TestForm& form = MakeForm({"TTestForm", "Form1", {{"Caption", std::string_view("Velmora")}, {"ClientWidth", 200},
-                                                      {"ClientHeight", 80}}, {
-        {"TButton", "OKButton", {{"Caption", std::string_view("OK")}, {"Left", 10}, {"Top", 10}, {"Width", 75},
-                                 {"Height", 25}, {"TabStop", true}, {"Default", true}, {"ModalResult", mrOk}}},
-    }});
+    TestForm& form = MakeForm({"TTestForm",
+                               "Form1",
+                               {{"Caption", std::string_view("Velmora")}, {"ClientWidth", 200}, {"ClientHeight", 80}},
+                               {
+                                   {"TButton",
+                                    "OKButton",
+                                    {{"Caption", std::string_view("OK")},
+                                     {"Left", 10},
+                                     {"Top", 10},
+                                     {"Width", 75},
+                                     {"Height", 25},
+                                     {"TabStop", true},
+                                     {"Default", true},
+                                     {"ModalResult", mrOk}}},
+                               }});
     int answer = mrNone;
     bool formEnabledDuring = true;
     HWND activeAfterDialog{};

@@ -531,17 +531,15 @@ TEST_F(OpenFileNameTest, ABadRecordIsRefusedWithoutADialog)
 // failure of the dialog: it must reach the session untouched.
 TEST_F(OpenFileNameTest, AnEndingSessionPassesThroughTheDialog)
 {
-    WhileUp([] {
-        Part<TButton>("OKButton").OnClick = [] { throw SessionEnding(SessionEnding::Kind::Exit); };
-    });
+    WhileUp([] { Part<TButton>("OKButton").OnClick = [] { throw SessionEnding(SessionEnding::Kind::Exit); }; });
     Press(win::VK_RETURN);
     EXPECT_THROW(RunDialog(), SessionEnding);
 }
 
 TEST_F(OpenFileNameTest, TheOpenDialogComponentStartsEachRunWithItsFilterIndex)
 {
-    TestForm& form = MakeForm({"TTestForm", "Form1", {{"ClientWidth", 100}, {"ClientHeight", 50}},
-                               {{"TOpenDialog", "OpenDialog1", {}, {}}}});
+    TestForm& form = MakeForm(
+        {"TTestForm", "Form1", {{"ClientWidth", 100}, {"ClientHeight", 50}}, {{"TOpenDialog", "OpenDialog1", {}, {}}}});
     auto& dialog = Find<TOpenDialog>(form, "OpenDialog1");
     dialog.SetFilter(
         "Executable files (*.EXE)|*.EXE|PIF files (*.PIF)|*.PIF|COM files (*.COM)|*.COM|All Files (*.*)|*.*");

@@ -19,17 +19,27 @@ using std::string_view_literals::operator""sv;
 
 ComponentLayout Radio(std::string_view name, int top, int tabOrder)
 {
-    return {"TRadioButton", name, {{"Left", 8}, {"Top", top}, {"Width", 150}, {"Height", 17},
-                                   {"Caption", name}, {"TabOrder", tabOrder}}, {}};
+    return {"TRadioButton",
+            name,
+            {{"Left", 8}, {"Top", top}, {"Width", 150}, {"Height", 17}, {"Caption", name}, {"TabOrder", tabOrder}},
+            {}};
 }
 
 class RadioButtonTest : public ToolkitTest {
 protected:
     RadioButtonTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 360}, {"ClientHeight", 140}},
+        : form_(MakeForm({"TTestForm",
+                          "Dialog",
+                          {{"ClientWidth", 360}, {"ClientHeight", 140}},
                           {
-                              {"TGroupBox", "Colors", {{"Left", 4}, {"Top", 4}, {"Width", 180}, {"Height", 100},
-                                                       {"Caption", "Colors"sv}, {"TabOrder", 0}},
+                              {"TGroupBox",
+                               "Colors",
+                               {{"Left", 4},
+                                {"Top", 4},
+                                {"Width", 180},
+                                {"Height", 100},
+                                {"Caption", "Colors"sv},
+                                {"TabOrder", 0}},
                                {Radio("Jump", 20, 0), Radio("Macro", 44, 1), Radio("Popup", 68, 2)}},
                               Radio("Alone", 110, 1),
                           }}))

@@ -19,18 +19,33 @@ using std::string_view_literals::operator""sv;
 class RadioGroupTest : public ToolkitTest {
 protected:
     RadioGroupTest()
-        : form_(MakeForm({"TTestForm", "Dialog", {{"ClientWidth", 360}, {"ClientHeight", 200}},
+        : form_(MakeForm({"TTestForm",
+                          "Dialog",
+                          {{"ClientWidth", 360}, {"ClientHeight", 200}},
                           {
                               // The index comes before the items here; the class's order
                               // applies the items first.
-                              {"TRadioGroup", "Privileges",
-                               {{"ItemIndex", 1}, {"Left", 8}, {"Top", 8}, {"Width", 300}, {"Height", 100},
-                                {"Caption", "File Manager Privledges"sv}, {"TabOrder", 0},
+                              {"TRadioGroup",
+                               "Privileges",
+                               {{"ItemIndex", 1},
+                                {"Left", 8},
+                                {"Top", 8},
+                                {"Width", 300},
+                                {"Height", 100},
+                                {"Caption", "File Manager Privledges"sv},
+                                {"TabOrder", 0},
                                 {"Items", Items{"None", "Groups", "Groups and Items", "Command Lines"}}},
                                {}},
-                              {"TRadioGroup", "Align", {{"Left", 8}, {"Top", 120}, {"Width", 202}, {"Height", 60},
-                                                        {"Caption", "Menu Alignment"sv}, {"TabOrder", 1},
-                                                        {"Columns", 2}, {"Items", Items{"Align Right", "Align Left"}}},
+                              {"TRadioGroup",
+                               "Align",
+                               {{"Left", 8},
+                                {"Top", 120},
+                                {"Width", 202},
+                                {"Height", 60},
+                                {"Caption", "Menu Alignment"sv},
+                                {"TabOrder", 1},
+                                {"Columns", 2},
+                                {"Items", Items{"Align Right", "Align Left"}}},
                                {}},
                           }})),
           group_(Find<TRadioGroup>(form_, "Privileges"))
@@ -135,9 +150,8 @@ TEST_F(RadioGroupTest, ArrowKeysMoveTheSelectionWithinTheGroupAndWrapAround)
         int to;
     };
     const std::vector<Case> cases = {
-        {1, win::VK_DOWN, 2}, {1, win::VK_RIGHT, 2}, {1, win::VK_UP, 0}, {1, win::VK_LEFT, 0},
-        {3, win::VK_DOWN, 0}, {0, win::VK_UP, 3},    {-1, win::VK_DOWN, 0}, {-1, win::VK_UP, 3},
-        {-1, win::VK_SPACE, 0}, {2, win::VK_SPACE, 2},
+        {1, win::VK_DOWN, 2}, {1, win::VK_RIGHT, 2}, {1, win::VK_UP, 0},  {1, win::VK_LEFT, 0},   {3, win::VK_DOWN, 0},
+        {0, win::VK_UP, 3},   {-1, win::VK_DOWN, 0}, {-1, win::VK_UP, 3}, {-1, win::VK_SPACE, 0}, {2, win::VK_SPACE, 2},
     };
     group_.SetFocus();
     for (const Case& c : cases) {

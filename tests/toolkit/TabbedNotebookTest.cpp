@@ -37,21 +37,32 @@ ComponentLayout Page(std::string_view caption, std::vector<ComponentLayout> cont
 // four pages, and a button on the form over the notebook's lower left corner.
 ComponentLayout NotebookForm(Props formProperties = {}, Props notebookPlace = {{"Align", alClient}})
 {
-    Props notebook = At(0, 0, 420, 315, {{"TabsPerRow", 3}, {"ShowHint", true}, {"HelpContext", 1}, {"TabOrder", 0},
-                                         {"OnChange", Handler{"BookChange"}}});
+    Props notebook = At(0, 0, 420, 315,
+                        {{"TabsPerRow", 3},
+                         {"ShowHint", true},
+                         {"HelpContext", 1},
+                         {"TabOrder", 0},
+                         {"OnChange", Handler{"BookChange"}}});
     notebook.insert(notebook.end(), notebookPlace.begin(), notebookPlace.end());
     Props form = {{"Caption", "Notebook"sv}, {"ClientWidth", 420}, {"ClientHeight", 315}};
     form.insert(form.end(), formProperties.begin(), formProperties.end());
-    return {"TTestForm", "Dialog", form, {
-        {"TTabbedNotebook", "Book", notebook, {
-            Page("Windows", {Box("W1", 8, 0), Box("W2", 30, 1), HintsBox("Hints1", 2)}),
-            Page("System", {Box("S1", 8, 0), {"TButton", "S2", At(200, 8, 75, 23, {{"Caption", "..."sv},
-                            {"TabOrder", 1}})}, HintsBox("Hints2", 2)}),
-            Page("Program Manager", {Box("P1", 8, 0)}),
-            Page("Help Text Settings", {Box("H1", 8, 0)}),
-        }},
-        {"TButton", "OK", At(6, 271, 71, 36, {{"Caption", "OK"sv}, {"TabOrder", 1}})},
-    }};
+    return {"TTestForm",
+            "Dialog",
+            form,
+            {
+                {"TTabbedNotebook",
+                 "Book",
+                 notebook,
+                 {
+                     Page("Windows", {Box("W1", 8, 0), Box("W2", 30, 1), HintsBox("Hints1", 2)}),
+                     Page("System", {Box("S1", 8, 0),
+                                     {"TButton", "S2", At(200, 8, 75, 23, {{"Caption", "..."sv}, {"TabOrder", 1}})},
+                                     HintsBox("Hints2", 2)}),
+                     Page("Program Manager", {Box("P1", 8, 0)}),
+                     Page("Help Text Settings", {Box("H1", 8, 0)}),
+                 }},
+                {"TButton", "OK", At(6, 271, 71, 36, {{"Caption", "OK"sv}, {"TabOrder", 1}})},
+            }};
 }
 
 class TabbedNotebookTest : public ToolkitTest {
@@ -72,10 +83,7 @@ protected:
         return form;
     }
 
-    win::POINT TabCentre(int page) const
-    {
-        return MiddleOf(book->TabRect(page));
-    }
+    win::POINT TabCentre(int page) const { return MiddleOf(book->TabRect(page)); }
 
     std::string FocusedName() const
     {
@@ -185,8 +193,8 @@ TEST_F(TabbedNotebookTest, ArrowKeysStepThroughThePagesWrappingRound)
         int to;
     };
     const std::vector<Case> cases = {
-        {0, win::VK_LEFT, 3}, {0, win::VK_UP, 3}, {3, win::VK_RIGHT, 0}, {3, win::VK_DOWN, 0},
-        {1, win::VK_RIGHT, 2}, {1, win::VK_DOWN, 2}, {2, win::VK_LEFT, 1}, {2, win::VK_UP, 1},
+        {0, win::VK_LEFT, 3},  {0, win::VK_UP, 3},   {3, win::VK_RIGHT, 0}, {3, win::VK_DOWN, 0},
+        {1, win::VK_RIGHT, 2}, {1, win::VK_DOWN, 2}, {2, win::VK_LEFT, 1},  {2, win::VK_UP, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
@@ -325,7 +333,8 @@ TEST_F(TabbedNotebookTest, ThePageAreaAndTabsScaleWithTheFormOnce)
             EXPECT_EQ(page->BoundsRect(), expected);
         EXPECT_EQ(book->TabsBottom(), scaled(40));
         TCheckBox& box = Find<TCheckBox>(form, "Hints2");
-        EXPECT_EQ(box.BoundsRect(), (win::RECT{scaled(347), scaled(245), scaled(347) + scaled(53), scaled(245) + scaled(17)}));
+        EXPECT_EQ(box.BoundsRect(),
+                  (win::RECT{scaled(347), scaled(245), scaled(347) + scaled(53), scaled(245) + scaled(17)}));
         delete &form;
     }
 }

@@ -21,7 +21,8 @@ constexpr std::int64_t Bytes = std::int64_t{Width} * Height * 4;
 class MemoryDc {
 public:
     MemoryDc(int width, int height)
-        : dc_(CreateCompatibleDC(HDC{})), bitmap_(CreateCompatibleBitmap(dc_, width, height)),
+        : dc_(CreateCompatibleDC(HDC{})),
+          bitmap_(CreateCompatibleBitmap(dc_, width, height)),
           old_(SelectObject(dc_, bitmap_))
     {
         auto pixels = velmora::GetBitmapObject(bitmap_)->Pixels();
@@ -66,9 +67,18 @@ void BitBltWith(benchmark::State& state, DWORD rop)
     state.SetBytesProcessed(state.iterations() * Bytes);
 }
 
-void BM_BitBltSrcCopy(benchmark::State& state) { BitBltWith(state, SRCCOPY); }
-void BM_BitBltSrcAnd(benchmark::State& state) { BitBltWith(state, SRCAND); }
-void BM_BitBltSrcPaint(benchmark::State& state) { BitBltWith(state, SRCPAINT); }
+void BM_BitBltSrcCopy(benchmark::State& state)
+{
+    BitBltWith(state, SRCCOPY);
+}
+void BM_BitBltSrcAnd(benchmark::State& state)
+{
+    BitBltWith(state, SRCAND);
+}
+void BM_BitBltSrcPaint(benchmark::State& state)
+{
+    BitBltWith(state, SRCPAINT);
+}
 BENCHMARK(BM_BitBltSrcCopy);
 BENCHMARK(BM_BitBltSrcAnd);
 BENCHMARK(BM_BitBltSrcPaint);

@@ -80,7 +80,7 @@ inline void ComposeScreenOfSixtyChildren(benchmark::State& state)
     MakeScreenOfSixtyChildren();
     DrainMessages();
     for (auto _ : state) {
-        win::InvalidateRect(win::HWND{}, nullptr, win::TRUE);  // every window, the whole screen
+        win::InvalidateRect(win::HWND{}, nullptr, win::TRUE); // every window, the whole screen
         DrainMessages();
         system.TakeScreenChanges();
     }

@@ -17,7 +17,8 @@ constexpr std::size_t IdleDCLimit = 16;
 
 win::RECT ClientBounds(const Window* window)
 {
-    return {0, 0, window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top};
+    return {0, 0, window->clientRect.right - window->clientRect.left,
+            window->clientRect.bottom - window->clientRect.top};
 }
 
 } // namespace
@@ -193,7 +194,8 @@ void Compositor::Recompose(const Ownership& before, const win::RECT& screenArea,
         Region fresh = shows;
         bool inChanged = changed && (window == changed || stack.IsDescendant(changed, window));
         if (!(repaintChanged && inChanged)) {
-            auto previous = std::find_if(before.begin(), before.end(), [w = window](const auto& entry) { return entry.first == w; });
+            auto previous = std::find_if(before.begin(), before.end(),
+                                         [w = window](const auto& entry) { return entry.first == w; });
             if (previous != before.end())
                 fresh.Subtract(previous->second);
         }
@@ -258,7 +260,7 @@ void Compositor::PaintFrameAndBackgroundNow(Window* window)
     try {
         erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0);
     } catch (...) {
-        ReleaseDC(dc);  // an exception passing through (the session ending) leaks no DC
+        ReleaseDC(dc); // an exception passing through (the session ending) leaks no DC
         throw;
     }
     ReleaseDC(dc);

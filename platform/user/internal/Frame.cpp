@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr int SizeBox = 18;  // SM_CXSIZE: system-menu, minimise and maximise boxes
+constexpr int SizeBox = 18; // SM_CXSIZE: system-menu, minimise and maximise boxes
 
 void Fill(win::HDC dc, const win::RECT& rect, win::COLORREF color)
 {
@@ -149,7 +149,7 @@ win::LRESULT Frame::HitTest(const Window& window, win::POINT point)
         return win::HTCLIENT;
     FrameLayout layout = LayoutOf(window);
     win::RECT caption = CaptionBar(layout, window.rect);
-    caption.bottom += 1;  // the line beneath the bar belongs to the caption
+    caption.bottom += 1; // the line beneath the bar belongs to the caption
     if (layout.caption && win::PtInRect(&caption, point)) {
         win::RECT box = SystemMenuBox(layout, window.rect);
         if (win::PtInRect(&box, point))

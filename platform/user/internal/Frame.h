@@ -12,7 +12,7 @@ enum class Border { None, Thin, Dialog, Sizing };
 
 struct FrameLayout {
     Border border = Border::None;
-    int edge = 0;                // border width on every side
+    int edge = 0; // border width on every side
     bool caption = false;
     bool systemMenu = false;
     bool minimizeBox = false;
@@ -21,7 +21,7 @@ struct FrameLayout {
 
 class Frame {
 public:
-    static constexpr int CaptionBarHeight = 18;  // the coloured bar; a line below it
+    static constexpr int CaptionBarHeight = 18; // the coloured bar; a line below it
 
     static FrameLayout LayoutOf(win::DWORD style, win::DWORD exStyle, bool topLevel);
     static FrameLayout LayoutOf(const Window& window);

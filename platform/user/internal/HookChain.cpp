@@ -31,7 +31,8 @@ win::HHOOK HookChain::Install(int type, win::HOOKPROC procedure, win::HINSTANCE 
 
 bool HookChain::Remove(win::HHOOK hook)
 {
-    auto found = std::find_if(hooks_.begin(), hooks_.end(), [hook](const auto& entry) { return entry->handle == hook; });
+    auto found =
+        std::find_if(hooks_.begin(), hooks_.end(), [hook](const auto& entry) { return entry->handle == hook; });
     if (hook == win::HHOOK{} || found == hooks_.end())
         return false;
     (*found)->removed = true;
@@ -105,7 +106,8 @@ win::LRESULT HookChain::CallNext(win::HHOOK hook, int code, win::WPARAM wParam, 
         return CallFrom(frame, frame.index + 1, code, wParam, lParam);
     }
     // Called outside any run: go on after the hook in its own chain.
-    auto found = std::find_if(hooks_.begin(), hooks_.end(), [hook](const auto& entry) { return entry->handle == hook; });
+    auto found =
+        std::find_if(hooks_.begin(), hooks_.end(), [hook](const auto& entry) { return entry->handle == hook; });
     if (found == hooks_.end())
         return 0;
     Frame frame{ChainFor((*found)->type, (*found)->task), 0};

@@ -45,7 +45,7 @@ private:
     win::LRESULT CallFrom(Frame& frame, std::size_t index, int code, win::WPARAM wParam, win::LPARAM lParam);
 
     Chain hooks_;                 // newest first
-    std::vector<Frame*> running_;  // innermost last
+    std::vector<Frame*> running_; // innermost last
     std::uint32_t nextHandle_ = 0x00A70001;
 };
 

@@ -23,7 +23,7 @@ void InputQueue::Apply(std::array<win::BYTE, 256>& keys, win::UINT virtualKey, b
 {
     win::BYTE& state = keys[virtualKey & 0xFF];
     if (down && !(state & 0x80))
-        state ^= 0x01;  // each press toggles (Caps Lock, Num Lock)
+        state ^= 0x01; // each press toggles (Caps Lock, Num Lock)
     state = static_cast<win::BYTE>(down ? state | 0x80 : state & ~0x80);
 }
 

@@ -19,12 +19,12 @@ enum class PointerButton { Left, Right, Middle };
 struct InputEvent {
     enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Character };
     Kind kind = Kind::MouseMove;
-    win::POINT point{};                 // screen position of the pointer
+    win::POINT point{}; // screen position of the pointer
     PointerButton button = PointerButton::Left;
     win::UINT virtualKey = 0;
     char character = 0;
-    bool wasDown = false;               // the key was already down (auto-repeat)
-    bool alt = false;                   // Alt held when the event came
+    bool wasDown = false; // the key was already down (auto-repeat)
+    bool alt = false;     // Alt held when the event came
     bool control = false;
     win::DWORD time = 0;
 };

@@ -14,6 +14,8 @@ struct CharacterKey {
     char shifted;
 };
 
+// Tables laid out by hand, several keys to a line; clang-format would give every key a line.
+// clang-format off
 constexpr std::array CharacterKeys{
     CharacterKey{'0', '0', ')'}, CharacterKey{'1', '1', '!'}, CharacterKey{'2', '2', '@'},
     CharacterKey{'3', '3', '#'}, CharacterKey{'4', '4', '$'}, CharacterKey{'5', '5', '%'},
@@ -74,6 +76,7 @@ constexpr std::array ScanKeys{
     ScanKey{win::VK_INSERT, 0x52}, ScanKey{win::VK_DELETE, 0x53}, ScanKey{win::VK_F11, 0x57},
     ScanKey{win::VK_F12, 0x58},
 };
+// clang-format on
 
 } // namespace
 
@@ -144,9 +147,17 @@ win::UINT KeyOfScanCode(win::UINT scanCode)
 bool IsExtendedKey(win::UINT virtualKey)
 {
     switch (virtualKey) {
-    case win::VK_PRIOR: case win::VK_NEXT: case win::VK_END: case win::VK_HOME:
-    case win::VK_LEFT: case win::VK_UP: case win::VK_RIGHT: case win::VK_DOWN:
-    case win::VK_INSERT: case win::VK_DELETE: case win::VK_DIVIDE:
+    case win::VK_PRIOR:
+    case win::VK_NEXT:
+    case win::VK_END:
+    case win::VK_HOME:
+    case win::VK_LEFT:
+    case win::VK_UP:
+    case win::VK_RIGHT:
+    case win::VK_DOWN:
+    case win::VK_INSERT:
+    case win::VK_DELETE:
+    case win::VK_DIVIDE:
         return true;
     default:
         return false;

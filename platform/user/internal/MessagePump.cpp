@@ -53,7 +53,8 @@ bool IsButtonDown(win::UINT message)
 bool IsDoubleClick(win::UINT message)
 {
     return message == win::WM_LBUTTONDBLCLK || message == win::WM_RBUTTONDBLCLK || message == win::WM_MBUTTONDBLCLK ||
-           message == win::WM_NCLBUTTONDBLCLK || message == win::WM_NCRBUTTONDBLCLK || message == win::WM_NCMBUTTONDBLCLK;
+           message == win::WM_NCLBUTTONDBLCLK || message == win::WM_NCRBUTTONDBLCLK ||
+           message == win::WM_NCMBUTTONDBLCLK;
 }
 
 bool IsMouseMessage(win::UINT message)
@@ -131,14 +132,18 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
             found = win::MSG{window->handle, win::WM_PAINT, 0, 0, now, cursor};
     if (!found && InRange(win::WM_TIMER, first, last)) {
         if (const Timer* timer = system_.Timers().FindDue(task, filter, system_.GetClock().Now())) {
-            found = win::MSG{timer->hwnd, win::WM_TIMER, static_cast<win::WPARAM>(timer->id),
-                             reinterpret_cast<win::LPARAM>(timer->procedure), now, cursor};
+            found = win::MSG{timer->hwnd,
+                             win::WM_TIMER,
+                             static_cast<win::WPARAM>(timer->id),
+                             reinterpret_cast<win::LPARAM>(timer->procedure),
+                             now,
+                             cursor};
             if (remove)
                 system_.Timers().Rearm(timer->hwnd, timer->id, system_.GetClock().Now());
         }
     }
     if (!found) {
-        system_.GetCaret().BlinkIfDue(system_.GetClock().Now());  // the caret blinks while the task is idle
+        system_.GetCaret().BlinkIfDue(system_.GetClock().Now()); // the caret blinks while the task is idle
         return false;
     }
     if (remove) {
@@ -172,11 +177,11 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
         case InputEvent::Kind::Character:
             if (Window* focus = system_.Manager().Focus(); focus && system_.Stack().IsEnabledWithAncestors(focus))
                 message = win::MSG{focus->handle, win::WM_CHAR, static_cast<unsigned char>(event.character), 1,
-                                   event.time, event.point};
+                                   event.time,    event.point};
             break;
         }
         if (!message) {
-            input.PopFront();  // no window takes it
+            input.PopFront(); // no window takes it
             continue;
         }
         Window* target = system_.Stack().Find(message->hwnd);
@@ -193,7 +198,7 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
         WindowUse use(system_.Stack(), target);
         if ((IsButtonDown(message->message) || IsDoubleClick(message->message)) &&
             ClickActivate(target, hit, message->message))
-            continue;  // the click activated its window and was eaten
+            continue; // the click activated its window and was eaten
         SetCursorFor(target, hit, message->message);
         return message;
     }
@@ -211,11 +216,10 @@ std::optional<win::MSG> MessagePump::MouseMessage(const InputEvent& event, win::
             return event.kind == InputEvent::Kind::ButtonDown;
         return system_.Input().IsDown(key);
     };
-    win::WPARAM keys = static_cast<win::WPARAM>((held(win::VK_LBUTTON) ? win::MK_LBUTTON : 0) |
-                                                (held(win::VK_RBUTTON) ? win::MK_RBUTTON : 0) |
-                                                (held(win::VK_MBUTTON) ? win::MK_MBUTTON : 0) |
-                                                (system_.Input().IsDown(win::VK_SHIFT) ? win::MK_SHIFT : 0) |
-                                                (system_.Input().IsDown(win::VK_CONTROL) ? win::MK_CONTROL : 0));
+    win::WPARAM keys = static_cast<win::WPARAM>(
+        (held(win::VK_LBUTTON) ? win::MK_LBUTTON : 0) | (held(win::VK_RBUTTON) ? win::MK_RBUTTON : 0) |
+        (held(win::VK_MBUTTON) ? win::MK_MBUTTON : 0) | (system_.Input().IsDown(win::VK_SHIFT) ? win::MK_SHIFT : 0) |
+        (system_.Input().IsDown(win::VK_CONTROL) ? win::MK_CONTROL : 0));
     Window* window = manager.Capture();
     hit = win::HTCLIENT;
     if (!window) {
@@ -247,7 +251,7 @@ std::optional<win::MSG> MessagePump::MouseMessage(const InputEvent& event, win::
 void MessagePump::TrackClick(const win::MSG& message, win::POINT screen)
 {
     if (IsDoubleClick(message.message)) {
-        lastClickMessage_ = 0;  // a third press starts afresh
+        lastClickMessage_ = 0; // a third press starts afresh
     } else if (IsButtonDown(message.message)) {
         lastClickMessage_ = message.message;
         lastClickWindow_ = message.hwnd;
@@ -269,11 +273,14 @@ std::optional<win::MSG> MessagePump::KeyMessage(const InputEvent& event)
     }
     if (!target || !system_.Stack().IsEnabledWithAncestors(target))
         return std::nullopt;
-    win::UINT message = down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
-    win::DWORD flags = 1 | (ScanCodeOfKey(event.virtualKey) & 0xFF) << 16 | (IsExtendedKey(event.virtualKey) ? 1u << 24 : 0) |
-                       (event.alt ? 1u << 29 : 0) | (event.wasDown || !down ? 1u << 30 : 0) | (!down ? 1u << 31 : 0);
-    return win::MSG{target->handle, message, static_cast<win::WPARAM>(event.virtualKey), static_cast<win::LPARAM>(flags),
-                    event.time, event.point};
+    win::UINT message =
+        down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
+    win::DWORD flags = 1 | (ScanCodeOfKey(event.virtualKey) & 0xFF) << 16 |
+                       (IsExtendedKey(event.virtualKey) ? 1u << 24 : 0) | (event.alt ? 1u << 29 : 0) |
+                       (event.wasDown || !down ? 1u << 30 : 0) | (!down ? 1u << 31 : 0);
+    return win::MSG{
+        target->handle, message,    static_cast<win::WPARAM>(event.virtualKey), static_cast<win::LPARAM>(flags),
+        event.time,     event.point};
 }
 
 bool MessagePump::ClickActivate(Window* window, win::LRESULT hit, win::UINT message)
@@ -282,8 +289,9 @@ bool MessagePump::ClickActivate(Window* window, win::LRESULT hit, win::UINT mess
     Window* top = system_.Stack().TopLevelOf(window);
     if (!top || top == system_.Stack().Desktop() || top == manager.Active() || !manager.CanActivate(top))
         return false;
-    win::LRESULT answer = system_.Messages().Send(window, win::WM_MOUSEACTIVATE, static_cast<win::WPARAM>(top->handle),
-                                                  win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(message)));
+    win::LRESULT answer =
+        system_.Messages().Send(window, win::WM_MOUSEACTIVATE, static_cast<win::WPARAM>(top->handle),
+                                win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(message)));
     if (window->freed)
         return true;
     if ((answer == win::MA_ACTIVATE || answer == win::MA_ACTIVATEANDEAT) && !top->freed)

@@ -59,7 +59,7 @@ void MoveLoop::Run(bool byMouse, win::POINT anchor)
     win::MSG message;
     while (!window_->freed && manager.Capture() == window_) {
         if (!system_.Pump().Get(message, win::HWND{}, 0, 0)) {
-            win::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+            win::PostQuitMessage(static_cast<int>(message.wParam)); // for the loop outside
             return;
         }
         bool mouse = message.message >= win::WM_MOUSEFIRST && message.message <= win::WM_MOUSELAST;
@@ -71,7 +71,7 @@ void MoveLoop::Run(bool byMouse, win::POINT anchor)
         else if (message.message == win::WM_KEYDOWN && OnKey(message.wParam, start))
             return;
         else if (!mouse && !key)
-            system_.Messages().Dispatch(message);  // the move owns the mouse and the keyboard while it lasts
+            system_.Messages().Dispatch(message); // the move owns the mouse and the keyboard while it lasts
     }
 }
 

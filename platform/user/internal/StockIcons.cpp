@@ -15,19 +15,22 @@ constexpr win::COLORREF Black = win::RGB(0, 0, 0);
 constexpr win::COLORREF White = win::RGB(255, 255, 255);
 
 struct Figure {
-    std::vector<win::POINT> outline;   // a polygon; empty for the circle
+    std::vector<win::POINT> outline; // a polygon; empty for the circle
     win::COLORREF fill;
-    const char* mark;                  // drawn in the middle, or null
+    const char* mark; // drawn in the middle, or null
     win::COLORREF markColor;
-    int markHeight;                    // the font's character height in pixels
+    int markHeight; // the font's character height in pixels
 };
 
 Figure FigureOf(int id)
 {
     switch (id) {
     case win::IDI_HAND:
-        return {{{9, 0}, {22, 0}, {31, 9}, {31, 22}, {22, 31}, {9, 31}, {0, 22}, {0, 9}}, win::RGB(255, 0, 0), "STOP",
-                White, 9};
+        return {{{9, 0}, {22, 0}, {31, 9}, {31, 22}, {22, 31}, {9, 31}, {0, 22}, {0, 9}},
+                win::RGB(255, 0, 0),
+                "STOP",
+                White,
+                9};
     case win::IDI_QUESTION:
         return {{}, White, "?", win::RGB(0, 0, 128), 22};
     case win::IDI_EXCLAMATION:
@@ -80,7 +83,8 @@ void DrawMark(win::HDC dc, const Figure& figure)
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, figure.markColor);
     win::RECT whole{0, 0, StockIconSize, StockIconSize};
-    win::DrawText(dc, figure.mark, -1, &whole, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+    win::DrawText(dc, figure.mark, -1, &whole,
+                  win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
     win::SelectObject(dc, oldFont);
     win::DeleteObject(font);
 }

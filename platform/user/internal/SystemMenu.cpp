@@ -67,7 +67,8 @@ win::RECT SystemMenu::ItemRect(int index) const
     int top = 1;
     for (int i = 0; i < index; ++i)
         top += items_[static_cast<std::size_t>(i)].command ? win::GetSystemMetrics(win::SM_CYMENU) : SeparatorHeight;
-    int height = items_[static_cast<std::size_t>(index)].command ? win::GetSystemMetrics(win::SM_CYMENU) : SeparatorHeight;
+    int height =
+        items_[static_cast<std::size_t>(index)].command ? win::GetSystemMetrics(win::SM_CYMENU) : SeparatorHeight;
     return {1, top, width_ - 1, top + height};
 }
 
@@ -130,7 +131,7 @@ win::WPARAM SystemMenu::Track(bool byKeyboard)
     win::MSG message;
     while (true) {
         if (!system_.Pump().Get(message, win::HWND{}, 0, 0)) {
-            win::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+            win::PostQuitMessage(static_cast<int>(message.wParam)); // for the loop outside
             return 0;
         }
         if (owner_->freed || manager.Capture() != popup)
@@ -166,21 +167,21 @@ std::optional<win::WPARAM> SystemMenu::OnMouse(const win::MSG& message, win::DWO
         }
         if (OnOwnerBox(message.pt) && message.time - opened <= system_.Parameters().DoubleClickTime())
             return win::SC_CLOSE;
-        return 0;  // a press outside the menu cancels it
+        return 0; // a press outside the menu cancels it
     case win::WM_LBUTTONUP:
     case win::WM_RBUTTONUP:
         if (item && item->enabled && item->command)
             return item->command;
         return std::nullopt;
     default:
-        return std::nullopt;  // the menu owns the mouse while it is open
+        return std::nullopt; // the menu owns the mouse while it is open
     }
 }
 
 std::optional<win::WPARAM> SystemMenu::OnKey(const win::MSG& message)
 {
     if (message.message != win::WM_KEYDOWN && message.message != win::WM_SYSKEYDOWN)
-        return std::nullopt;  // and the keyboard
+        return std::nullopt; // and the keyboard
     switch (message.wParam) {
     case win::VK_UP:
         Step(-1);
@@ -309,7 +310,7 @@ win::LRESULT SystemMenu::Procedure(win::HWND hwnd, win::UINT message, win::WPARA
     auto* menu = reinterpret_cast<const SystemMenu*>(window->userData);
     switch (message) {
     case win::WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
+        return 1; // the paint covers every pixel
     case win::WM_PAINT: {
         win::PAINTSTRUCT paint;
         win::HDC dc = system->TheCompositor().BeginPaint(window, paint);

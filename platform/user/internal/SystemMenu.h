@@ -40,7 +40,7 @@ private:
     std::optional<win::WPARAM> OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard);
     std::optional<win::WPARAM> OnKey(const win::MSG& message);
     int ItemAt(win::POINT screen) const;
-    win::RECT ItemRect(int index) const;  // client coordinates of the popup
+    win::RECT ItemRect(int index) const; // client coordinates of the popup
     void Select(int index);
     void Step(int direction);
     int ItemOfMnemonic(char character) const;

@@ -23,7 +23,8 @@ std::string ReadWinIni(const char* section, const char* key, const char* default
 bool ReadSwitch(const char* section, const char* key, bool defaultValue)
 {
     std::string text = ReadWinIni(section, key, defaultValue ? "1" : "0");
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (text == "yes" || text == "on" || text == "true")
         return true;
     if (text == "no" || text == "off" || text == "false")

@@ -29,30 +29,30 @@ struct Window {
     WindowClass* windowClass = nullptr;
     win::DWORD style = 0;
     win::DWORD exStyle = 0;
-    Window* parent = nullptr;          // the desktop for a top-level window
-    win::HWND owner{};                 // top-level windows only
-    std::vector<Window*> children;     // in z-order, top first
+    Window* parent = nullptr;      // the desktop for a top-level window
+    win::HWND owner{};             // top-level windows only
+    std::vector<Window*> children; // in z-order, top first
     std::string text;
-    win::RECT rect{};                  // window rectangle, in the parent's client coordinates
-    win::RECT clientRect{};            // client rectangle, in the same coordinates
+    win::RECT rect{};       // window rectangle, in the parent's client coordinates
+    win::RECT clientRect{}; // client rectangle, in the same coordinates
     win::WNDPROC procedure = nullptr;
-    win::UINT id = 0;                  // the child identifier (or the menu of a top-level window)
-    win::HTASK task{};                 // null for the desktop, which serves every task
+    win::UINT id = 0;  // the child identifier (or the menu of a top-level window)
+    win::HTASK task{}; // null for the desktop, which serves every task
     win::HINSTANCE instance{};
     std::vector<std::uint8_t> extraBytes;
     win::LONG_PTR userData = 0;
 
-    Region updateRegion;               // client coordinates
+    Region updateRegion; // client coordinates
     bool eraseNeeded = false;
     bool frameNeeded = false;
-    bool eraseRefused = false;         // WM_ERASEBKGND answered 0: BeginPaint reports fErase
-    bool painted = false;              // BeginPaint or ValidateRect ran for the WM_PAINT under way
-    bool activeFrame = false;          // the caption shows the active colours
+    bool eraseRefused = false; // WM_ERASEBKGND answered 0: BeginPaint reports fErase
+    bool painted = false;      // BeginPaint or ValidateRect ran for the WM_PAINT under way
+    bool activeFrame = false;  // the caption shows the active colours
     std::unique_ptr<SavedBits> savedBits;
 
-    bool destroying = false;           // DestroyWindow has begun
-    bool freed = false;                // the handle is gone; the record waits for busy to reach 0
-    int busy = 0;                      // calls into the window under way
+    bool destroying = false; // DestroyWindow has begun
+    bool freed = false;      // the handle is gone; the record waits for busy to reach 0
+    int busy = 0;            // calls into the window under way
     bool NeedsPaint() const { return frameNeeded || !updateRegion.IsEmpty(); }
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };

@@ -19,7 +19,7 @@ struct WindowClass {
     win::HCURSOR cursor{};
     win::HBRUSH background{};
     std::string menuName;
-    int windowCount = 0;  // live windows of the class; a class in use cannot be unregistered
+    int windowCount = 0; // live windows of the class; a class in use cannot be unregistered
 };
 
 } // namespace velmora

@@ -28,11 +28,11 @@ std::optional<WindowLifecycle::Placement> WindowLifecycle::Place(win::DWORD styl
         Window* owner = stack.Find(parent);
         if (!owner || owner == stack.Desktop())
             return std::nullopt;
-        place.owner = stack.TopLevelOf(owner)->handle;  // a window is owned by a top-level window
+        place.owner = stack.TopLevelOf(owner)->handle; // a window is owned by a top-level window
     }
     bool overlapped = place.parent == stack.Desktop() && !(style & win::WS_POPUP);
     if (overlapped)
-        place.style |= win::WS_CAPTION | win::WS_CLIPSIBLINGS;  // overlapped windows always have a caption
+        place.style |= win::WS_CAPTION | win::WS_CLIPSIBLINGS; // overlapped windows always have a caption
     if (x == win::CW_USEDEFAULT)
         x = y = overlapped ? CascadeStep * (cascade_++ % CascadeCount) : 0;
     if (width == win::CW_USEDEFAULT) {
@@ -66,7 +66,8 @@ bool WindowLifecycle::SendCreation(Window* window, win::CREATESTRUCT& create)
     messages.Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
     if (window->freed)
         return false;
-    window->clientRect = {client.left, client.top, std::max(client.left, client.right), std::max(client.top, client.bottom)};
+    window->clientRect = {client.left, client.top, std::max(client.left, client.right),
+                          std::max(client.top, client.bottom)};
     if (messages.Send(window, win::WM_CREATE, 0, reinterpret_cast<win::LPARAM>(&create)) == -1) {
         Destroy(window);
         return false;
@@ -75,8 +76,10 @@ bool WindowLifecycle::SendCreation(Window* window, win::CREATESTRUCT& create)
         return false;
     const win::RECT& done = window->clientRect;
     messages.Send(window, win::WM_SIZE, win::SIZE_RESTORED,
-                  win::MAKELPARAM(static_cast<win::WORD>(done.right - done.left), static_cast<win::WORD>(done.bottom - done.top)));
-    messages.Send(window, win::WM_MOVE, 0, win::MAKELPARAM(static_cast<win::WORD>(done.left), static_cast<win::WORD>(done.top)));
+                  win::MAKELPARAM(static_cast<win::WORD>(done.right - done.left),
+                                  static_cast<win::WORD>(done.bottom - done.top)));
+    messages.Send(window, win::WM_MOVE, 0,
+                  win::MAKELPARAM(static_cast<win::WORD>(done.left), static_cast<win::WORD>(done.top)));
     return !window->freed;
 }
 
@@ -106,9 +109,18 @@ win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, con
 
     win::HWND handle = window->handle;
     WindowUse use(stack, window);
-    win::CREATESTRUCT create{param, instance, menu, parent, place->rect.bottom - place->rect.top,
-                             place->rect.right - place->rect.left, place->rect.top, place->rect.left,
-                             static_cast<win::LONG>(place->style), windowName, className, exStyle};
+    win::CREATESTRUCT create{param,
+                             instance,
+                             menu,
+                             parent,
+                             place->rect.bottom - place->rect.top,
+                             place->rect.right - place->rect.left,
+                             place->rect.top,
+                             place->rect.left,
+                             static_cast<win::LONG>(place->style),
+                             windowName,
+                             className,
+                             exStyle};
     if (!SendCreation(window, create))
         return win::HWND{};
     if (window->IsChild())

@@ -24,9 +24,8 @@ class WindowLifecycle {
 public:
     explicit WindowLifecycle(WindowSystem& system) : system_(system) {}
 
-    win::HWND Create(win::DWORD exStyle, const char* className, const char* windowName, win::DWORD style, int x,
-                     int y, int width, int height, win::HWND parent, win::HMENU menu, win::HINSTANCE instance,
-                     void* param);
+    win::HWND Create(win::DWORD exStyle, const char* className, const char* windowName, win::DWORD style, int x, int y,
+                     int width, int height, win::HWND parent, win::HMENU menu, win::HINSTANCE instance, void* param);
     bool Destroy(Window* window);
 
 private:

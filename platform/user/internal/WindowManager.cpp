@@ -50,7 +50,7 @@ void WindowManager::Activate(Window* window, win::WPARAM how, bool bringToTop)
         messages.Send(old, win::WM_ACTIVATE, win::WA_INACTIVE, win::MAKELPARAM(static_cast<win::WORD>(newHandle), 0));
     }
     if (active_ != newHandle)
-        return;  // another activation happened meanwhile
+        return; // another activation happened meanwhile
     if (!window || window->freed) {
         active_ = win::HWND{};
         SetFocus(nullptr);
@@ -147,8 +147,9 @@ std::pair<Window*, win::LRESULT> WindowManager::HitTestIn(Window* window, win::P
                 return found;
         }
     }
-    win::LRESULT hit = system_.Messages().Send(window, win::WM_NCHITTEST, 0,
-                                               win::MAKELPARAM(static_cast<win::WORD>(screen.x), static_cast<win::WORD>(screen.y)));
+    win::LRESULT hit =
+        system_.Messages().Send(window, win::WM_NCHITTEST, 0,
+                                win::MAKELPARAM(static_cast<win::WORD>(screen.x), static_cast<win::WORD>(screen.y)));
     if (window->freed || hit == win::HTTRANSPARENT)
         return {nullptr, win::HTNOWHERE};
     return {window, hit};

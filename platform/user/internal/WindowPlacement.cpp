@@ -91,7 +91,7 @@ void WindowPlacement::Apply(Window* window, const Change& change)
     win::RECT area = Union(stack.ScreenRect(window), newScreen);
     bool shownBefore = stack.IsVisible(window);
     Compositor::Ownership before;
-    Region oldArea;  // what the window and its descendants showed
+    Region oldArea; // what the window and its descendants showed
     if (shownBefore || change.showing) {
         before = compositor.OwnershipWithin(area);
         for (const auto& [owner, shows] : before)
@@ -142,9 +142,15 @@ bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, 
     if (!window->freed && stack.IsVisible(window) && change->Repaints() && redraw)
         system_.TheCompositor().PaintFrameAndBackgroundNow(window);
     if (!window->freed) {
-        win::UINT done = change->flags | (change->moved ? 0 : win::SWP_NOMOVE) | (change->resized ? 0 : win::SWP_NOSIZE);
-        win::WINDOWPOS changed{window->handle, change->insertAfter, change->rect.left, change->rect.top,
-                               change->rect.right - change->rect.left, change->rect.bottom - change->rect.top, done};
+        win::UINT done =
+            change->flags | (change->moved ? 0 : win::SWP_NOMOVE) | (change->resized ? 0 : win::SWP_NOSIZE);
+        win::WINDOWPOS changed{window->handle,
+                               change->insertAfter,
+                               change->rect.left,
+                               change->rect.top,
+                               change->rect.right - change->rect.left,
+                               change->rect.bottom - change->rect.top,
+                               done};
         system_.Messages().Send(window, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&changed));
     }
     // Activation, focus and capture leave a hidden window once its move is complete.
@@ -168,7 +174,8 @@ bool WindowPlacement::Show(Window* window, int command)
         messages.Send(window, win::WM_SHOWWINDOW, win::FALSE, 0);
         if (!window->freed && (window->style & win::WS_VISIBLE))
             SetPosition(window, win::HWND_TOP, 0, 0, 0, 0,
-                        win::SWP_HIDEWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+                        win::SWP_HIDEWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER |
+                            win::SWP_NOACTIVATE);
         return true;
     }
     bool activate = topLevel && ShowCommandActivates(command);

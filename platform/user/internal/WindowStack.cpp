@@ -107,7 +107,8 @@ void WindowStack::Link(Window* window, Window* parent, win::HWND insertAfter)
     Unlink(window);
     window->parent = parent;
     auto& siblings = parent->children;
-    bool rising = insertAfter == win::HWND_TOP || insertAfter == win::HWND_TOPMOST || insertAfter == win::HWND_NOTOPMOST;
+    bool rising =
+        insertAfter == win::HWND_TOP || insertAfter == win::HWND_TOPMOST || insertAfter == win::HWND_NOTOPMOST;
     if (parent == desktop_) {
         if (insertAfter == win::HWND_TOPMOST)
             window->exStyle |= win::WS_EX_TOPMOST;
@@ -299,9 +300,9 @@ bool WindowStack::IsAbove(const Window* a, const Window* b) const
         ++itB;
     }
     if (itA == lineA.rend())
-        return false;  // a is an ancestor of b: b lies on top of it
+        return false; // a is an ancestor of b: b lies on top of it
     if (itB == lineB.rend())
-        return true;   // b is an ancestor of a
+        return true; // b is an ancestor of a
     const auto& siblings = (*itA)->parent->children;
     return std::find(siblings.begin(), siblings.end(), *itA) < std::find(siblings.begin(), siblings.end(), *itB);
 }

@@ -28,7 +28,7 @@ __attribute__((constructor)) void MakeIcon()
         for (int x = 0; x < IconSide; ++x)
             colours[y * IconSide + x] = x < 4 && y < 4 ? 0 : 0x00FF00FF;
     for (int y = 0; y < 4; ++y)
-        mask[y * IconSide / 8] = 0xF0;  // the first four pixels of the row show through
+        mask[y * IconSide / 8] = 0xF0; // the first four pixels of the row show through
     icon = win::CreateIcon(win::HINSTANCE{}, IconSide, IconSide, 1, 32, mask, colours);
 }
 
@@ -58,8 +58,9 @@ void RunDialog(win::HWND controlPanel)
     windowClass.hbrBackground = static_cast<win::HBRUSH>(win::COLOR_BTNFACE + 1);
     windowClass.lpszClassName = DialogClass;
     win::RegisterClass(&windowClass);
-    win::HWND dialog = win::CreateWindow(DialogClass, "Dialog Tester", win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU,
-                                         220, 200, 200, 100, win::HWND{}, win::HMENU{}, win::HINSTANCE{}, nullptr);
+    win::HWND dialog =
+        win::CreateWindow(DialogClass, "Dialog Tester", win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, 220, 200,
+                          200, 100, win::HWND{}, win::HMENU{}, win::HINSTANCE{}, nullptr);
     win::EnableWindow(controlPanel, win::FALSE);
     win::ShowWindow(dialog, win::SW_SHOWNORMAL);
     LogAppletCall("DIALOG open");
@@ -84,8 +85,11 @@ void RunDialog(win::HWND controlPanel)
 extern "C" win::LONG CPLAPPLET(win::HWND hwndCPL, win::UINT uMsg, win::LPARAM, win::LPARAM lParam2)
 {
     switch (uMsg) {
-    case win::CPL_INIT: LogAppletCall("INIT"); return 1;
-    case win::CPL_GETCOUNT: return 1;
+    case win::CPL_INIT:
+        LogAppletCall("INIT");
+        return 1;
+    case win::CPL_GETCOUNT:
+        return 1;
     case win::CPL_NEWINQUIRE: {
         auto* info = reinterpret_cast<win::NEWCPLINFO*>(lParam2);
         info->dwSize = sizeof(win::NEWCPLINFO);
@@ -99,7 +103,8 @@ extern "C" win::LONG CPLAPPLET(win::HWND hwndCPL, win::UINT uMsg, win::LPARAM, w
         RunDialog(hwndCPL);
         LogAppletCall("DBLCLK done");
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -43,8 +43,8 @@ const char* Describe(std::uint8_t* record, int number)
 
 std::string Line(const char* message, win::HWND window, win::LPARAM first, win::LPARAM second)
 {
-    return std::string(message) + " " + std::to_string(static_cast<unsigned>(window)) + " " +
-           std::to_string(first) + " " + std::to_string(second);
+    return std::string(message) + " " + std::to_string(static_cast<unsigned>(window)) + " " + std::to_string(first) +
+           " " + std::to_string(second);
 }
 
 // Start-up code finds its own module, as an applet loading its icon does.
@@ -60,18 +60,30 @@ extern "C" win::LONG CPLAPPLET(win::HWND hwndCPL, win::UINT uMsg, win::LPARAM lP
 {
     using velmora::testing::LogAppletCall;
     switch (uMsg) {
-    case win::CPL_INIT: LogAppletCall(Line("INIT", hwndCPL, lParam1, lParam2)); return 1;
-    case win::CPL_GETCOUNT: LogAppletCall(Line("GETCOUNT", hwndCPL, lParam1, lParam2)); return 2;
+    case win::CPL_INIT:
+        LogAppletCall(Line("INIT", hwndCPL, lParam1, lParam2));
+        return 1;
+    case win::CPL_GETCOUNT:
+        LogAppletCall(Line("GETCOUNT", hwndCPL, lParam1, lParam2));
+        return 2;
     case win::CPL_NEWINQUIRE: {
         const char* state = Describe(reinterpret_cast<std::uint8_t*>(lParam2), static_cast<int>(lParam1));
-        LogAppletCall("NEWINQUIRE " + std::to_string(static_cast<unsigned>(hwndCPL)) + " " +
-                      std::to_string(lParam1) + " " + state);
+        LogAppletCall("NEWINQUIRE " + std::to_string(static_cast<unsigned>(hwndCPL)) + " " + std::to_string(lParam1) +
+                      " " + state);
         return 0;
     }
-    case win::CPL_DBLCLK: LogAppletCall(Line("DBLCLK", hwndCPL, lParam1, lParam2)); return 0;
-    case win::CPL_STOP: LogAppletCall(Line("STOP", hwndCPL, lParam1, lParam2)); return 0;
-    case win::CPL_EXIT: LogAppletCall(Line("EXIT", hwndCPL, lParam1, lParam2)); return 0;
-    default: LogAppletCall(Line(("MESSAGE " + std::to_string(uMsg)).c_str(), hwndCPL, lParam1, lParam2)); return 0;
+    case win::CPL_DBLCLK:
+        LogAppletCall(Line("DBLCLK", hwndCPL, lParam1, lParam2));
+        return 0;
+    case win::CPL_STOP:
+        LogAppletCall(Line("STOP", hwndCPL, lParam1, lParam2));
+        return 0;
+    case win::CPL_EXIT:
+        LogAppletCall(Line("EXIT", hwndCPL, lParam1, lParam2));
+        return 0;
+    default:
+        LogAppletCall(Line(("MESSAGE " + std::to_string(uMsg)).c_str(), hwndCPL, lParam1, lParam2));
+        return 0;
     }
 }
 

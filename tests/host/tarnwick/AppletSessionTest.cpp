@@ -68,8 +68,9 @@ TEST_F(AppletSession, FindsTheLibraryBesideTheCommandAndShowsItsApplet)
 
 TEST_F(AppletSession, ARestartLoadsAndStartsTheLibraryAgain)
 {
-    CommandResult run = Velmora({"--applet", TARNWICK_LIBRARY, "--applet", TEST_APPLET_DIALOG, "--open", "Dialog Tester"},
-                                "key r\nscreenshot " + Out("restarted.png") + "\nkey Esc\n");
+    CommandResult run =
+        Velmora({"--applet", TARNWICK_LIBRARY, "--applet", TEST_APPLET_DIALOG, "--open", "Dialog Tester"},
+                "key r\nscreenshot " + Out("restarted.png") + "\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(folder_.ReadLines("calls.log"),

@@ -33,9 +33,15 @@ Record Filled(int pattern)
 // and everything else as it was.
 Record Described(Record record, win::HICON icon)
 {
-    auto put = [&](std::size_t offset, const std::string& bytes) { std::memcpy(record.data() + offset, bytes.data(), bytes.size()); };
+    auto put = [&](std::size_t offset, const std::string& bytes) {
+        std::memcpy(record.data() + offset, bytes.data(), bytes.size());
+    };
     auto icon16 = static_cast<std::uint16_t>(icon);
-    put(0, std::string("\xF2\0\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0", 16));
+    put(0, std::string("\xF2\0\0\0"
+                       "\0\0\0\0"
+                       "\0\0\0\0"
+                       "\0\0\0\0",
+                       16));
     put(16, std::string{static_cast<char>(icon16 & 0xFF), static_cast<char>(icon16 >> 8)});
     put(18, std::string("Velmora\0", 8));
     put(50, std::string("Quillet Velmora\0", 16));
@@ -81,11 +87,14 @@ TEST_F(ControlPanelEntry, AnswersInitAndGetCountWithOneEachTime)
 }
 
 struct Inquiry {
-    win::LPARAM applet;  // lParam1, which the library ignores
-    int pattern;         // the caller's bytes: a fill byte, or -1 for a different byte at each offset
+    win::LPARAM applet; // lParam1, which the library ignores
+    int pattern;        // the caller's bytes: a fill byte, or -1 for a different byte at each offset
 };
 
-void PrintTo(const Inquiry& value, std::ostream* out) { *out << "applet " << value.applet << ", pattern " << value.pattern; }
+void PrintTo(const Inquiry& value, std::ostream* out)
+{
+    *out << "applet " << value.applet << ", pattern " << value.pattern;
+}
 
 class NewInquire : public ControlPanelEntry, public ::testing::WithParamInterface<Inquiry> {};
 
@@ -95,15 +104,19 @@ TEST_P(NewInquire, WritesTheFieldsAndTerminatorsOnlyWhateverTheAppletNumber)
     EXPECT_EQ(record, Described(Filled(GetParam().pattern), MainIcon()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, NewInquire, ::testing::Values(
-    Inquiry{0, 0x00}, Inquiry{0, 0xCC}, Inquiry{0, -1}, Inquiry{5, 0x00}, Inquiry{5, 0xCC}, Inquiry{5, -1}));
+INSTANTIATE_TEST_SUITE_P(Records, NewInquire,
+                         ::testing::Values(Inquiry{0, 0x00}, Inquiry{0, 0xCC}, Inquiry{0, -1}, Inquiry{5, 0x00},
+                                           Inquiry{5, 0xCC}, Inquiry{5, -1}));
 
 struct Ignored {
     const char* what;
     win::UINT message;
 };
 
-void PrintTo(const Ignored& value, std::ostream* out) { *out << value.what; }
+void PrintTo(const Ignored& value, std::ostream* out)
+{
+    *out << value.what;
+}
 
 class IgnoredMessage : public ControlPanelEntry, public ::testing::WithParamInterface<Ignored> {};
 
@@ -121,10 +134,11 @@ TEST_P(IgnoredMessage, AnswersZeroAndChangesNothing)
     EXPECT_EQ(tarnwick_.Send(win::CPL_GETCOUNT), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, IgnoredMessage, ::testing::Values(
-    Ignored{"CPL_INQUIRE", win::CPL_INQUIRE}, Ignored{"CPL_SELECT", win::CPL_SELECT},
-    Ignored{"CPL_STOP", win::CPL_STOP}, Ignored{"CPL_EXIT", win::CPL_EXIT}, Ignored{"message 0", 0},
-    Ignored{"message 99", 99}, Ignored{"message 0xFFFF", 0xFFFF}));
+INSTANTIATE_TEST_SUITE_P(Messages, IgnoredMessage,
+                         ::testing::Values(Ignored{"CPL_INQUIRE", win::CPL_INQUIRE},
+                                           Ignored{"CPL_SELECT", win::CPL_SELECT}, Ignored{"CPL_STOP", win::CPL_STOP},
+                                           Ignored{"CPL_EXIT", win::CPL_EXIT}, Ignored{"message 0", 0},
+                                           Ignored{"message 99", 99}, Ignored{"message 0xFFFF", 0xFFFF}));
 
 TEST_F(ControlPanelEntry, NewInquireWithoutARecordWritesNothing)
 {
@@ -139,7 +153,7 @@ TEST_P(Wep, AnswersOneAndFreesTheIconWhateverTheExitType)
     ASSERT_NE(icon, win::HICON{});
     EXPECT_EQ(tarnwick_.Wep(GetParam()), 1);
     EXPECT_EQ(MainIcon(), win::HICON{});
-    EXPECT_EQ(win::DestroyIcon(icon), win::FALSE);  // gone already
+    EXPECT_EQ(win::DestroyIcon(icon), win::FALSE); // gone already
     // The host's own WEP at unloading comes on top of this one and finds nothing left.
 }
 

@@ -42,7 +42,8 @@ TEST(MainIcon, IsOne32By32PictureInTheSixteenVgaColours)
             ++opaque;
             used.insert(drawn.At(x, y));
             EXPECT_TRUE(vga.contains(drawn.At(x, y))) << "pixel " << x << "," << y;
-            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+            bottom = std::max(bottom, y + 1);
         }
     // The picture fills its square to each edge and no further; part of it lets the
     // Control Panel's window show through.

@@ -24,12 +24,14 @@ constexpr const char* CancelButton = "click 230 373\n";
 
 struct Display {
     const char* control;
-    const char* field;  // the dump's key
+    const char* field; // the dump's key
     Json value;
 };
 
 // What the fixture installation shows: keys in other letter cases, absent keys, accepted
 // spellings other than the catalogue's.
+// A table laid out by hand in columns; clang-format would give every value a line.
+// clang-format off
 const std::vector<Display> FixtureShows = {
     {"Edit1", "text", "nwpopup.exe clock.exe"}, {"Edit2", "text", "*NONE"}, {"Edit3", "text", "com exe bat pif"},
     {"EDIT_SHELL", "text", "progman.exe"},      {"EnableWarning", "checked", true},
@@ -48,13 +50,14 @@ const std::vector<Display> FixtureShows = {
     {"CB_IconWrap", "checked", true},           {"TabbedNotebook1", "itemIndex", 0},
     {"ColorGrid1", "itemIndex", 0},
 };
+// clang-format on
 
 // The lines OK without edits changes or adds: every row in the catalogue's spelling, an
 // absent key added at its section's end, every other byte kept.
 struct LineChange {
     const char* file;
-    const char* line;         // the fixture's line, without CRLF
-    const char* replacement;  // may hold several lines joined by CRLF
+    const char* line;        // the fixture's line, without CRLF
+    const char* replacement; // may hold several lines joined by CRLF
 };
 
 const std::vector<LineChange> RewrittenByOk = {
@@ -113,8 +116,8 @@ protected:
 };
 
 const std::vector<std::string> VelmoraDialog::DialogOnly = {"TForm1 Velmora", "VelmoraControlPanel Control Panel"};
-const std::vector<std::string> VelmoraDialog::DialogAndQuestion = {
-    "TMessageForm Confirm", "TForm1 Velmora", "VelmoraControlPanel Control Panel"};
+const std::vector<std::string> VelmoraDialog::DialogAndQuestion = {"TMessageForm Confirm", "TForm1 Velmora",
+                                                                   "VelmoraControlPanel Control Panel"};
 
 TEST_F(VelmoraDialog, OpensShowingTheStoredSettingsOnTheWindowsPage)
 {
@@ -131,11 +134,14 @@ TEST_F(VelmoraDialog, OpensShowingTheStoredSettingsOnTheWindowsPage)
 struct StoredCase {
     const char* file;
     const char* line;
-    const char* stored;  // the replacement line; empty removes the key
+    const char* stored; // the replacement line; empty removes the key
     Display shown;
 };
 
-void PrintTo(const StoredCase& value, std::ostream* out) { *out << value.line << " -> " << value.stored; }
+void PrintTo(const StoredCase& value, std::ostream* out)
+{
+    *out << value.line << " -> " << value.stored;
+}
 
 class StoredValue : public VelmoraDialog, public ::testing::WithParamInterface<StoredCase> {};
 
@@ -146,34 +152,39 @@ TEST_P(StoredValue, ShowsAsTheRowsKindReadsIt)
     ExpectShows(Dumped(0), {GetParam().shown});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::Values(
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "", {"SPIN_DSL", "value", 25}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0", {"SPIN_DSL", "value", 25}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=-3", {"SPIN_DSL", "value", 25}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", {"SPIN_DSL", "value", 25}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", {"SPIN_DSL", "value", 10}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", {"SPIN_DSL", "value", 43}},
-    StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=100", {"SPIN_DSL", "value", 60}},
-    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=2", {"MenuDrop", "itemIndex", 1}},
-    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", {"MenuDrop", "itemIndex", -1}},
-    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-5", {"MenuDrop", "itemIndex", -1}},
-    StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=65536", {"MenuDrop", "itemIndex", 0}},
-    StoredCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=9", {"RG_FILEPRIV", "itemIndex", 4}},
-    StoredCase{"WIN.INI", "BEEP=yes", "BEEP=no", {"EnableWarning", "checked", false}},
-    StoredCase{"WIN.INI", "BEEP=yes", "", {"EnableWarning", "checked", false}},
-    StoredCase{"SYSTEM.INI", "localreboot=1", "", {"CB_ELR", "checked", false}},
-    StoredCase{"WIN.INI", "JumpColor=0 0 255", "", {"RB_jumpcolor", "color", "#008000"}},
-    StoredCase{"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=0", {"CB_IconWrap", "checked", false}},
-    StoredCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", {"RB_jumpcolor", "color", "#ffff00"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredValue,
+    ::testing::Values(
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "", {"SPIN_DSL", "value", 25}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0", {"SPIN_DSL", "value", 25}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=-3", {"SPIN_DSL", "value", 25}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", {"SPIN_DSL", "value", 25}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", {"SPIN_DSL", "value", 10}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", {"SPIN_DSL", "value", 43}},
+        StoredCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=100", {"SPIN_DSL", "value", 60}},
+        StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=2", {"MenuDrop", "itemIndex", 1}},
+        StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", {"MenuDrop", "itemIndex", -1}},
+        StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-5", {"MenuDrop", "itemIndex", -1}},
+        StoredCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=65536", {"MenuDrop", "itemIndex", 0}},
+        StoredCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=9", {"RG_FILEPRIV", "itemIndex", 4}},
+        StoredCase{"WIN.INI", "BEEP=yes", "BEEP=no", {"EnableWarning", "checked", false}},
+        StoredCase{"WIN.INI", "BEEP=yes", "", {"EnableWarning", "checked", false}},
+        StoredCase{"SYSTEM.INI", "localreboot=1", "", {"CB_ELR", "checked", false}},
+        StoredCase{"WIN.INI", "JumpColor=0 0 255", "", {"RB_jumpcolor", "color", "#008000"}},
+        StoredCase{"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=0", {"CB_IconWrap", "checked", false}},
+        StoredCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", {"RB_jumpcolor", "color", "#ffff00"}}));
 
 struct RewriteCase {
     const char* file;
     const char* line;
     const char* stored;
-    const char* written;  // the line OK leaves in its place
+    const char* written; // the line OK leaves in its place
 };
 
-void PrintTo(const RewriteCase& value, std::ostream* out) { *out << value.stored << " -> " << value.written; }
+void PrintTo(const RewriteCase& value, std::ostream* out)
+{
+    *out << value.stored << " -> " << value.written;
+}
 
 class StoredAndWritten : public VelmoraDialog, public ::testing::WithParamInterface<RewriteCase> {};
 
@@ -205,15 +216,16 @@ TEST_P(StoredAndWritten, OkWritesTheShownValueInTheCataloguesForm)
     EXPECT_EQ(Stored(rewrite.file), Changed(fixture, changes, rewrite.file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StoredAndWritten, ::testing::Values(
-    RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=true", "BEEP=YES"},
-    RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=no", "BEEP=NO"},
-    RewriteCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", "MenuDropAlignment=-1"},
-    RewriteCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=7", "EditLevel=4"},
-    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", "ScreenLines=25"},
-    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", "ScreenLines=10"},
-    RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", "ScreenLines=43"},
-    RewriteCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", "JumpColor=255 255 0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredAndWritten,
+    ::testing::Values(RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=true", "BEEP=YES"},
+                      RewriteCase{"WIN.INI", "BEEP=yes", "BEEP=no", "BEEP=NO"},
+                      RewriteCase{"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=-1", "MenuDropAlignment=-1"},
+                      RewriteCase{"PROGMAN.INI", "EditLevel=2", "EditLevel=7", "EditLevel=4"},
+                      RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=abc", "ScreenLines=25"},
+                      RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=5", "ScreenLines=10"},
+                      RewriteCase{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=0x2B", "ScreenLines=43"},
+                      RewriteCase{"WIN.INI", "JumpColor=0 0 255", "JumpColor=255 255 0", "JumpColor=255 255 0"}));
 
 TEST_F(VelmoraDialog, OkWithoutEditsRewritesEveryRowInTheCataloguesSpellingAndAsks)
 {
@@ -238,12 +250,12 @@ TEST_F(VelmoraDialog, EnterPressesOk)
 
 TEST_F(VelmoraDialog, OkAfterEditsOnEveryPageWritesThem)
 {
-    Run(std::string("click 300 163\nkey End\nkey Space\ntype mouse.exe\n") +  // Edit1
-        "click 150 270\n" +                                          // MenuDrop: Align Right
-        "click 142 305\n" +                                          // EnableWarning off
-        SystemTab + "click 140 287\n" +                              // CB_EFSCN on
-        ProgmanTab + "click 150 193\nclick 150 340\n" +              // CB_DWE on, last privilege
-        HelpTab + "click 149 220\nclick 367 237\n" +                 // RB_popupcolor gets cell 9
+    Run(std::string("click 300 163\nkey End\nkey Space\ntype mouse.exe\n") + // Edit1
+        "click 150 270\n" +                                                  // MenuDrop: Align Right
+        "click 142 305\n" +                                                  // EnableWarning off
+        SystemTab + "click 140 287\n" +                                      // CB_EFSCN on
+        ProgmanTab + "click 150 193\nclick 150 340\n" +                      // CB_DWE on, last privilege
+        HelpTab + "click 149 220\nclick 367 237\n" +                         // RB_popupcolor gets cell 9
         OkButton + "key Esc\n");
     ExpectFiles({
         {"WIN.INI", "Load=nwpopup.exe clock.exe", "Load=nwpopup.exe clock.exe mouse.exe"},
@@ -272,7 +284,10 @@ struct Closing {
     const char* script;
 };
 
-void PrintTo(const Closing& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Closing& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class ClosingWithoutOk : public VelmoraDialog, public ::testing::WithParamInterface<Closing> {};
 
@@ -283,8 +298,9 @@ TEST_P(ClosingWithoutOk, WritesNothing)
     ExpectUntouched();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ClosingWithoutOk, ::testing::Values(
-    Closing{"Cancel", CancelButton}, Closing{"Esc", "key Esc\n"}, Closing{"Close", "key Alt+F4\n"}));
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingWithoutOk,
+                         ::testing::Values(Closing{"Cancel", CancelButton}, Closing{"Esc", "key Esc\n"},
+                                           Closing{"Close", "key Alt+F4\n"}));
 
 TEST_F(VelmoraDialog, AHintSwitchWritesAtOnceAndSurvivesCancel)
 {
@@ -318,8 +334,8 @@ TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
     std::filesystem::permissions(Windows("PROGMAN.INI"), std::filesystem::perms::owner_read);
     Run(std::string(ProgmanTab) + "click 150 193\n" + OkButton + "DUMP\nkey Enter\nDUMP\n" + CancelButton + "DUMP\n");
     Json error = Dumped(0);
-    EXPECT_EQ(Shown(error), (std::vector<std::string>{"TMessageForm ", "TForm1 Velmora",
-                                                      "VelmoraControlPanel Control Panel"}));
+    EXPECT_EQ(Shown(error),
+              (std::vector<std::string>{"TMessageForm ", "TForm1 Velmora", "VelmoraControlPanel Control Panel"}));
     std::vector<std::string> texts = FrontTexts(error);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\progman.ini."), texts.end());
     Json after = Dumped(1);
@@ -343,8 +359,7 @@ TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
 {
     Restore("WIN.INI", "MacroColor=128 0 128", "MacroColor=a 2 3");
     // After the error the user gives the popup colour grid cell 9, and presses OK.
-    Run("DUMP\nkey Enter\nDUMP\n" + std::string(HelpTab) + "click 149 220\nclick 367 237\n" + OkButton +
-        "key Esc\n");
+    Run("DUMP\nkey Enter\nDUMP\n" + std::string(HelpTab) + "click 149 220\nclick 367 237\n" + OkButton + "key Esc\n");
     Json error = Dumped(0);
     std::vector<std::string> texts = FrontTexts(error);
     EXPECT_EQ(Shown(error).front(), "TMessageForm ");
@@ -352,8 +367,10 @@ TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
     Json opened = Dumped(1);
     EXPECT_EQ(Shown(opened), DialogOnly);
     // Row 24 loaded; rows 25-28, wrapping and the colour selection stay as designed.
-    ExpectShows(opened, {{"RB_jumpcolor", "color", "#0000ff"}, {"RB_jumpcolor", "checked", false},
-                         {"CB_IconWrap", "checked", true}, {"RadioGroup4", "itemIndex", 0}});
+    ExpectShows(opened, {{"RB_jumpcolor", "color", "#0000ff"},
+                         {"RB_jumpcolor", "checked", false},
+                         {"CB_IconWrap", "checked", true},
+                         {"RadioGroup4", "itemIndex", 0}});
     // OK writes the loaded rows and the one the user changed: the macro colour and the
     // INF colours keep their text.
     std::string win = Stored("WIN.INI");
@@ -409,8 +426,9 @@ TEST_F(VelmoraDialog, YesAtTheQuestionRestartsWithTheValuesJustWritten)
 TEST_F(VelmoraDialog, TheColourGridGivesTheCheckedButtonItsCell)
 {
     Run(std::string(HelpTab) + "click 149 220\nclick 367 237\nDUMP\nclick 367 237\nDUMP\n");
-    ExpectShows(Dumped(0), {{"RB_popupcolor", "color", "#ff0000"}, {"RB_jumpcolor", "color", "#0000ff"},
-                            {"ColorGrid1", "itemIndex", 9}});
+    ExpectShows(
+        Dumped(0),
+        {{"RB_popupcolor", "color", "#ff0000"}, {"RB_jumpcolor", "color", "#0000ff"}, {"ColorGrid1", "itemIndex", 9}});
     EXPECT_EQ(Dumped(1), Dumped(0));
 }
 

@@ -69,7 +69,7 @@ protected:
                 int width = MulDiv(*Number(child, "Width"), actual, DesignedTextHeight);
                 int height = MulDiv(*Number(child, "Height"), actual, DesignedTextHeight);
                 EXPECT_EQ(rect, (std::array<int, 4>{origin[0] + left, origin[1] + top, origin[0] + left + width,
-                                                   origin[1] + top + height}))
+                                                    origin[1] + top + height}))
                     << child.name;
                 childOrigin = rect;
                 ++checked;
@@ -103,7 +103,7 @@ TEST_F(VelmoraLayout, EveryControlSitsAtItsDesignedPlaceTimesTheScale)
     std::array<int, 4> notebook = RectOf(Named(tree, "TabbedNotebook1"));
     int checked = 0;
     ExpectPlaced(tree, Form1Layout(), notebook, actual, checked);
-    EXPECT_EQ(checked, 38);  // every windowed control: the labels are drawn by their pages
+    EXPECT_EQ(checked, 38); // every windowed control: the labels are drawn by their pages
 }
 
 // Each page once, for a person to compare with the dialog described; the test checks that
@@ -114,7 +114,10 @@ struct PageShot {
     const char* file;
 };
 
-void PrintTo(const PageShot& value, std::ostream* out) { *out << value.caption; }
+void PrintTo(const PageShot& value, std::ostream* out)
+{
+    *out << value.caption;
+}
 
 class PageScreenshot : public VelmoraLayout, public ::testing::WithParamInterface<PageShot> {};
 
@@ -129,11 +132,12 @@ TEST_P(PageScreenshot, ShowsThePageInFront)
     EXPECT_TRUE(std::filesystem::exists(output / GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageScreenshot, ::testing::Values(
-    PageShot{"Windows", "", "velmora-windows.png"},
-    PageShot{"System", "click 335 131\n", "velmora-system.png"},
-    PageShot{"Program Manager", "click 450 131\n", "velmora-program-manager.png"},
-    PageShot{"Help Text Settings", "click 190 113\n", "velmora-help-text-settings.png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageScreenshot,
+    ::testing::Values(PageShot{"Windows", "", "velmora-windows.png"},
+                      PageShot{"System", "click 335 131\n", "velmora-system.png"},
+                      PageShot{"Program Manager", "click 450 131\n", "velmora-program-manager.png"},
+                      PageShot{"Help Text Settings", "click 190 113\n", "velmora-help-text-settings.png"}));
 
 } // namespace
 } // namespace velmora

@@ -65,10 +65,10 @@ protected:
     {
         for (std::size_t at; (at = script.find("DUMP")) != std::string::npos;)
             script.replace(at, 4, "dump " + DumpPath(dumps_++));
-        CommandResult run = RunCommand(VELMORA_COMMAND,
-                                       {"--script", folder_.Write("script.txt", script + "quit\n").string(),
-                                        "--drive", "C=" + drive_.string()},
-                                       {{"XDG_DATA_HOME", folder_.Path("data").string()}}, folder_.Path(""));
+        CommandResult run = RunCommand(
+            VELMORA_COMMAND,
+            {"--script", folder_.Write("script.txt", script + "quit\n").string(), "--drive", "C=" + drive_.string()},
+            {{"XDG_DATA_HOME", folder_.Path("data").string()}}, folder_.Path(""));
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
     }

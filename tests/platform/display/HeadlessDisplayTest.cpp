@@ -24,7 +24,7 @@ namespace {
 struct Received {
     win::UINT message;
     win::WPARAM wParam;
-    int x;  // client coordinates for mouse messages, else 0
+    int x; // client coordinates for mouse messages, else 0
     int y;
     win::DWORD time;
 
@@ -135,10 +135,14 @@ TEST_F(HeadlessDisplayTest, ClicksAtScreenPointsArriveInClientCoordinates)
     Run("click 110 60\nclick 150 90 right\ndblclick 120 70\n");
     using namespace win;
     EXPECT_EQ(Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDBLCLK}),
-              (std::vector<Received>{{WM_LBUTTONDOWN, MK_LBUTTON, 10, 10, 0}, {WM_LBUTTONUP, 0, 10, 10, 0},
-                                     {WM_RBUTTONDOWN, MK_RBUTTON, 50, 40, 0}, {WM_RBUTTONUP, 0, 50, 40, 0},
-                                     {WM_LBUTTONDOWN, MK_LBUTTON, 20, 20, 0}, {WM_LBUTTONUP, 0, 20, 20, 0},
-                                     {WM_LBUTTONDBLCLK, MK_LBUTTON, 20, 20, 0}, {WM_LBUTTONUP, 0, 20, 20, 0}}));
+              (std::vector<Received>{{WM_LBUTTONDOWN, MK_LBUTTON, 10, 10, 0},
+                                     {WM_LBUTTONUP, 0, 10, 10, 0},
+                                     {WM_RBUTTONDOWN, MK_RBUTTON, 50, 40, 0},
+                                     {WM_RBUTTONUP, 0, 50, 40, 0},
+                                     {WM_LBUTTONDOWN, MK_LBUTTON, 20, 20, 0},
+                                     {WM_LBUTTONUP, 0, 20, 20, 0},
+                                     {WM_LBUTTONDBLCLK, MK_LBUTTON, 20, 20, 0},
+                                     {WM_LBUTTONUP, 0, 20, 20, 0}}));
 }
 
 TEST_F(HeadlessDisplayTest, PressAndReleaseAreSeparateCommands)
@@ -146,8 +150,10 @@ TEST_F(HeadlessDisplayTest, PressAndReleaseAreSeparateCommands)
     Run("down 110 60\nmove 130 80\nup 130 80\n");
     using namespace win;
     EXPECT_EQ(Only({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}),
-              (std::vector<Received>{{WM_MOUSEMOVE, 0, 10, 10, 0}, {WM_LBUTTONDOWN, MK_LBUTTON, 10, 10, 0},
-                                     {WM_MOUSEMOVE, MK_LBUTTON, 30, 30, 0}, {WM_LBUTTONUP, 0, 30, 30, 0}}));
+              (std::vector<Received>{{WM_MOUSEMOVE, 0, 10, 10, 0},
+                                     {WM_LBUTTONDOWN, MK_LBUTTON, 10, 10, 0},
+                                     {WM_MOUSEMOVE, MK_LBUTTON, 30, 30, 0},
+                                     {WM_LBUTTONUP, 0, 30, 30, 0}}));
 }
 
 TEST_F(HeadlessDisplayTest, KeysPressTheirModifiersAroundThem)
@@ -159,10 +165,15 @@ TEST_F(HeadlessDisplayTest, KeysPressTheirModifiersAroundThem)
     for (const Received& r : Only({win::WM_KEYDOWN, win::WM_KEYUP, win::WM_SYSKEYDOWN, win::WM_SYSKEYUP}))
         keys.emplace_back(r.message == win::WM_KEYDOWN || r.message == win::WM_SYSKEYDOWN, r.wParam);
     using namespace win;
-    EXPECT_EQ(keys, (std::vector<std::pair<bool, UINT>>{{true, VK_SHIFT}, {true, VK_TAB}, {false, VK_TAB},
-                                                        {false, VK_SHIFT}, {true, VK_MENU}, {true, 'H'},
-                                                        {false, 'H'}, {false, VK_MENU}}));
-    EXPECT_EQ(Only({WM_SYSKEYDOWN}).size(), 2u);  // Alt and H, as the menu key combination
+    EXPECT_EQ(keys, (std::vector<std::pair<bool, UINT>>{{true, VK_SHIFT},
+                                                        {true, VK_TAB},
+                                                        {false, VK_TAB},
+                                                        {false, VK_SHIFT},
+                                                        {true, VK_MENU},
+                                                        {true, 'H'},
+                                                        {false, 'H'},
+                                                        {false, VK_MENU}}));
+    EXPECT_EQ(Only({WM_SYSKEYDOWN}).size(), 2u); // Alt and H, as the menu key combination
 }
 
 TEST_F(HeadlessDisplayTest, TypedTextArrivesAsCharactersKeyByKeyWhereTheKeyboardHasKeys)
@@ -177,7 +188,7 @@ TEST_F(HeadlessDisplayTest, TypedTextArrivesAsCharactersKeyByKeyWhereTheKeyboard
     ASSERT_GE(downs.size(), 2u);
     EXPECT_EQ(downs[0].wParam, win::VK_SHIFT);
     EXPECT_EQ(downs[1].wParam, 'H');
-    EXPECT_EQ(downs.size(), 8u);  // Shift H, I, Shift 1, C, A, F
+    EXPECT_EQ(downs.size(), 8u); // Shift H, I, Shift 1, C, A, F
 }
 
 TEST_F(HeadlessDisplayTest, WaitingMovesTheVirtualClockAndStopsAtEachTimer)
@@ -198,7 +209,7 @@ TEST_F(HeadlessDisplayTest, TakesAScreenshotOfThePaintedScreen)
     Run("screenshot " + shot.string() + "\n");
     Bitmap picture = ReadPng(shot);
     EXPECT_EQ(picture, screen_);
-    EXPECT_EQ(picture.At(115, 65), PixelFromColor(win::RGB(255, 0, 0)));  // the window has painted
+    EXPECT_EQ(picture.At(115, 65), PixelFromColor(win::RGB(255, 0, 0))); // the window has painted
     EXPECT_EQ(picture.At(5, 5), PixelFromColor(win::GetSysColor(win::COLOR_BACKGROUND)));
 }
 

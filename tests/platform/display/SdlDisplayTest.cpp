@@ -34,23 +34,24 @@ TEST_P(SdlScale, IsTheLargestWholeFactorThatFitsWithItsFrame)
     EXPECT_EQ(FittingScale(fit.screenWidth, fit.screenHeight, fit.desktopWidth, fit.desktopHeight), fit.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, SdlScale, testing::Values(
-    Fit{640, 480, 1920, 1080, 2},
-    Fit{640, 480, 1936, 1488, 3},   // three screens and the frame, exactly
-    Fit{640, 480, 1936, 1487, 2},
-    Fit{640, 480, 1935, 1488, 2},
-    Fit{640, 480, 3840, 2160, 4},
-    Fit{640, 480, 800, 600, 1},
-    Fit{640, 480, 320, 200, 1},     // never below 1
-    Fit{320, 200, 20000, 20000, 16}, // never above 16
-    Fit{0, 480, 1920, 1080, 1}));
+INSTANTIATE_TEST_SUITE_P(Desktops, SdlScale,
+                         testing::Values(Fit{640, 480, 1920, 1080, 2},
+                                         Fit{640, 480, 1936, 1488, 3}, // three screens and the frame, exactly
+                                         Fit{640, 480, 1936, 1487, 2}, Fit{640, 480, 1935, 1488, 2},
+                                         Fit{640, 480, 3840, 2160, 4}, Fit{640, 480, 800, 600, 1},
+                                         Fit{640, 480, 320, 200, 1},      // never below 1
+                                         Fit{320, 200, 20000, 20000, 16}, // never above 16
+                                         Fit{0, 480, 1920, 1080, 1}));
 
 struct SdlKey {
     SDL_Keycode key;
     std::optional<win::UINT> expected;
 };
 
-void PrintTo(const SdlKey& key, std::ostream* out) { *out << SDL_GetKeyName(key.key); }
+void PrintTo(const SdlKey& key, std::ostream* out)
+{
+    *out << SDL_GetKeyName(key.key);
+}
 
 class SdlKeyMaps : public testing::TestWithParam<SdlKey> {};
 
@@ -59,14 +60,16 @@ TEST_P(SdlKeyMaps, ToItsVirtualKey)
     EXPECT_EQ(VirtualKeyOfSdlKey(GetParam().key), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyMaps, testing::Values(
-    SdlKey{SDLK_a, 'A'}, SdlKey{SDLK_z, 'Z'}, SdlKey{SDLK_0, '0'}, SdlKey{SDLK_9, '9'},
-    SdlKey{SDLK_F1, 0x70}, SdlKey{SDLK_F12, 0x7B}, SdlKey{SDLK_RETURN, 0x0D}, SdlKey{SDLK_KP_ENTER, 0x0D},
-    SdlKey{SDLK_ESCAPE, 0x1B}, SdlKey{SDLK_LEFT, 0x25}, SdlKey{SDLK_PAGEDOWN, 0x22},
-    SdlKey{SDLK_LSHIFT, 0x10}, SdlKey{SDLK_RCTRL, 0x11}, SdlKey{SDLK_RALT, 0x12},
-    SdlKey{SDLK_KP_0, 0x60}, SdlKey{SDLK_KP_7, 0x67}, SdlKey{SDLK_KP_PLUS, 0x6B},
-    SdlKey{SDLK_COMMA, 0xBC}, SdlKey{SDLK_BACKSLASH, 0xDC}, SdlKey{SDLK_QUESTION, 0xBF},
-    SdlKey{SDLK_F13, std::nullopt}, SdlKey{SDLK_AUDIOPLAY, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyMaps,
+                         testing::Values(SdlKey{SDLK_a, 'A'}, SdlKey{SDLK_z, 'Z'}, SdlKey{SDLK_0, '0'},
+                                         SdlKey{SDLK_9, '9'}, SdlKey{SDLK_F1, 0x70}, SdlKey{SDLK_F12, 0x7B},
+                                         SdlKey{SDLK_RETURN, 0x0D}, SdlKey{SDLK_KP_ENTER, 0x0D},
+                                         SdlKey{SDLK_ESCAPE, 0x1B}, SdlKey{SDLK_LEFT, 0x25},
+                                         SdlKey{SDLK_PAGEDOWN, 0x22}, SdlKey{SDLK_LSHIFT, 0x10},
+                                         SdlKey{SDLK_RCTRL, 0x11}, SdlKey{SDLK_RALT, 0x12}, SdlKey{SDLK_KP_0, 0x60},
+                                         SdlKey{SDLK_KP_7, 0x67}, SdlKey{SDLK_KP_PLUS, 0x6B}, SdlKey{SDLK_COMMA, 0xBC},
+                                         SdlKey{SDLK_BACKSLASH, 0xDC}, SdlKey{SDLK_QUESTION, 0xBF},
+                                         SdlKey{SDLK_F13, std::nullopt}, SdlKey{SDLK_AUDIOPLAY, std::nullopt}));
 
 struct Received {
     win::UINT message;
@@ -200,15 +203,14 @@ TEST_F(SdlDisplayTest, TurnsMouseEventsIntoMessagesAndClosingIntoTheEnd)
 TEST_F(SdlDisplayTest, TypingKeysComeAsKeyAndCharacterOtherTextAsCharacterAlone)
 {
     SdlDisplay display(640, 480, 1);
-    RunWith(display, {Key(SDL_KEYDOWN, SDLK_a), Text("a"), Key(SDL_KEYUP, SDLK_a),
-                      Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE),
+    RunWith(display, {Key(SDL_KEYDOWN, SDLK_a), Text("a"), Key(SDL_KEYUP, SDLK_a), Key(SDL_KEYDOWN, SDLK_ESCAPE),
+                      Key(SDL_KEYUP, SDLK_ESCAPE),
                       // A layout where this key types "/" where ours would type "7".
-                      Key(SDL_KEYDOWN, SDLK_7), Text("/"), Key(SDL_KEYUP, SDLK_7),
-                      Text("\xC3\xA9")});
+                      Key(SDL_KEYDOWN, SDLK_7), Text("/"), Key(SDL_KEYUP, SDLK_7), Text("\xC3\xA9")});
     std::string characters;
     for (const Received& r : Only(win::WM_CHAR))
         characters += static_cast<char>(r.wParam);
-    EXPECT_EQ(characters, "a\x1B/\xE9");  // Esc makes its control character, as on Windows
+    EXPECT_EQ(characters, "a\x1B/\xE9"); // Esc makes its control character, as on Windows
     std::vector<win::WPARAM> downs;
     for (const Received& r : Only(win::WM_KEYDOWN))
         downs.push_back(r.wParam);
@@ -234,9 +236,10 @@ TEST_F(SdlDisplayTest, ShowsTheScreenScaledByAWholeFactor)
     ASSERT_NE(renderer, nullptr);
     // The window's green square covers screen (100..109, 100..109): window pixels 200..219.
     Uint32 shown[4] = {};
-    SDL_Rect corner{218, 218, 4, 1};  // two pixels of the square, two beyond it
+    SDL_Rect corner{218, 218, 4, 1}; // two pixels of the square, two beyond it
     SDL_RenderSetLogicalSize(renderer, 0, 0);
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGB888, shown, sizeof shown), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGB888, shown, sizeof shown), 0)
+        << SDL_GetError();
     EXPECT_EQ(shown[0] & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(shown[1] & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(shown[2] & 0xFFFFFF, PixelFromColor(win::GetSysColor(win::COLOR_WINDOW)));
@@ -248,9 +251,9 @@ TEST_F(SdlDisplayTest, ShowsTheScreenScaledByAWholeFactor)
 TEST_F(SdlDisplayTest, SoundsTheBeepOnTheAudioDevice)
 {
     SdlDisplay display(640, 480, 1);
-    EXPECT_FALSE(display.HasSound());  // not looked for before the first beep
+    EXPECT_FALSE(display.HasSound()); // not looked for before the first beep
     display.Beep(win::MB_ICONHAND);
-    EXPECT_TRUE(display.HasSound());   // SDL's dummy audio driver
+    EXPECT_TRUE(display.HasSound()); // SDL's dummy audio driver
 }
 
 TEST_F(SdlDisplayTest, IsSilentWithoutAnAudioDevice)

@@ -18,7 +18,8 @@ WindowDescription Dialog()
     WindowDescription check;
     check.className = "TCheckBox";
     check.name = "CB_ELR";
-    check.text = "Enable \xAB" "ELR\xBB";
+    check.text = "Enable \xAB"
+                 "ELR\xBB";
     check.left = 10, check.top = 20, check.right = 110, check.bottom = 37;
     check.visible = true;
     check.enabled = false;
@@ -30,7 +31,7 @@ WindowDescription Dialog()
     colour.left = 1, colour.top = 2, colour.right = 3, colour.bottom = 4;
     colour.visible = true;
     colour.enabled = true;
-    colour.color = 0x00804020;  // blue 0x80, green 0x40, red 0x20
+    colour.color = 0x00804020; // blue 0x80, green 0x40, red 0x20
     colour.itemIndex = 3;
     colour.value = -2;
 
@@ -96,7 +97,10 @@ struct Conversion {
     std::string utf8;
 };
 
-void PrintTo(const Conversion& value, std::ostream* out) { *out << testing::PrintToString(value.windows1252); }
+void PrintTo(const Conversion& value, std::ostream* out)
+{
+    *out << testing::PrintToString(value.windows1252);
+}
 
 class Windows1252Converts : public testing::TestWithParam<Conversion> {};
 
@@ -105,20 +109,23 @@ TEST_P(Windows1252Converts, ToUtf8)
     EXPECT_EQ(Windows1252ToUtf8(GetParam().windows1252), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Windows1252Converts, testing::Values(
-    Conversion{"plain", "plain"},
-    Conversion{"\x80", "\xE2\x82\xAC"},          // euro sign
-    Conversion{"\x9F", "\xC5\xB8"},              // Y with diaeresis
-    Conversion{"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-    Conversion{"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
-    Conversion{std::string("a\0b", 3), std::string("a\0b", 3)}));
+INSTANTIATE_TEST_SUITE_P(Bytes, Windows1252Converts,
+                         testing::Values(Conversion{"plain", "plain"}, Conversion{"\x80", "\xE2\x82\xAC"}, // euro sign
+                                         Conversion{"\x9F", "\xC5\xB8"}, // Y with diaeresis
+                                         Conversion{"\x81\x8D\x8F\x90\x9D",
+                                                    "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                         Conversion{"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
+                                         Conversion{std::string("a\0b", 3), std::string("a\0b", 3)}));
 
 struct Utf8Text {
     std::string utf8;
     std::optional<std::string> windows1252;
 };
 
-void PrintTo(const Utf8Text& value, std::ostream* out) { *out << testing::PrintToString(value.utf8); }
+void PrintTo(const Utf8Text& value, std::ostream* out)
+{
+    *out << testing::PrintToString(value.utf8);
+}
 
 class Utf8Converts : public testing::TestWithParam<Utf8Text> {};
 
@@ -127,18 +134,18 @@ TEST_P(Utf8Converts, ToWindows1252OrNothing)
     EXPECT_EQ(Utf8ToWindows1252(GetParam().utf8), GetParam().windows1252);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Utf8Converts, testing::Values(
-    Utf8Text{"plain", "plain"},
-    Utf8Text{"\xC3\xA9\xC3\xBF\xC2\xA0", "\xE9\xFF\xA0"},
-    Utf8Text{"\xE2\x82\xAC\xC5\xB8\xE2\x84\xA2", "\x80\x9F\x99"},
-    Utf8Text{"\xEF\xBF\xBD", std::nullopt},            // U+FFFD has no byte of its own
-    Utf8Text{"\xC2\x81", std::nullopt},                // U+0081, a C1 control
-    Utf8Text{"\xE2\x98\x83", std::nullopt},            // a snowman
-    Utf8Text{"\xF0\x9F\x98\x80", std::nullopt},        // outside the BMP
-    Utf8Text{"\xE9t\xE9", std::nullopt},               // Latin-1, not UTF-8
-    Utf8Text{"\xC3", std::nullopt},                    // cut short
-    Utf8Text{"\xC1\xA9", std::nullopt},                // overlong
-    Utf8Text{"\xED\xA0\x80", std::nullopt}));          // a surrogate
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Converts,
+                         testing::Values(Utf8Text{"plain", "plain"},
+                                         Utf8Text{"\xC3\xA9\xC3\xBF\xC2\xA0", "\xE9\xFF\xA0"},
+                                         Utf8Text{"\xE2\x82\xAC\xC5\xB8\xE2\x84\xA2", "\x80\x9F\x99"},
+                                         Utf8Text{"\xEF\xBF\xBD", std::nullopt},     // U+FFFD has no byte of its own
+                                         Utf8Text{"\xC2\x81", std::nullopt},         // U+0081, a C1 control
+                                         Utf8Text{"\xE2\x98\x83", std::nullopt},     // a snowman
+                                         Utf8Text{"\xF0\x9F\x98\x80", std::nullopt}, // outside the BMP
+                                         Utf8Text{"\xE9t\xE9", std::nullopt},        // Latin-1, not UTF-8
+                                         Utf8Text{"\xC3", std::nullopt},             // cut short
+                                         Utf8Text{"\xC1\xA9", std::nullopt},         // overlong
+                                         Utf8Text{"\xED\xA0\x80", std::nullopt}));   // a surrogate
 
 TEST(WindowDump, WritesAFileWholeAndReplacesTheOldOne)
 {
@@ -146,7 +153,9 @@ TEST(WindowDump, WritesAFileWholeAndReplacesTheOldOne)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::path file = folder / "tree.json";
-    { std::ofstream(file) << "old contents that are longer than the new dump will be, by far"; }
+    {
+        std::ofstream(file) << "old contents that are longer than the new dump will be, by far";
+    }
 
     WriteDump(WindowTreeToJson({}), file.string());
 

@@ -24,7 +24,10 @@ Canvas::~Canvas()
     win::DeleteObject(bitmap_);
 }
 
-Bitmap& Canvas::Pixels() const { return *GetBitmapObject(bitmap_); }
+Bitmap& Canvas::Pixels() const
+{
+    return *GetBitmapObject(bitmap_);
+}
 
 std::string Canvas::Picture(const std::map<win::COLORREF, char>& legend) const
 {
@@ -42,8 +45,7 @@ std::string Canvas::Picture(const std::map<win::COLORREF, char>& legend) const
 
 Tools::Tools(win::HDC dc, win::HPEN pen, win::HBRUSH brush)
     : dc_(dc), pen_(pen), brush_(brush), oldPen_(win::SelectObject(dc, pen)), oldBrush_(win::SelectObject(dc, brush))
-{
-}
+{}
 
 Tools::~Tools()
 {

@@ -30,16 +30,15 @@ TEST_P(ResolveColorTest, GivesTheRgbColour)
     EXPECT_EQ(ResolveColor(GetParam().value), GetParam().resolved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ResolveColorTest,
-    ::testing::Values(ColorValueCase{0x0080FFFF, RGB(255, 255, 128)}, ColorValueCase{0, RGB(0, 0, 0)},
-                      ColorValueCase{0x7F00FF00, RGB(0, 255, 0)},
-                      ColorValueCase{-7, RGB(0, 0, 0)},                      // COLOR_WINDOWFRAME
-                      ColorValueCase{-16, RGB(192, 192, 192)},               // COLOR_BTNFACE
-                      ColorValueCase{-1, RGB(192, 192, 192)},                // COLOR_SCROLLBAR
-                      ColorValueCase{-21, RGB(255, 255, 255)},               // COLOR_BTNHIGHLIGHT
-                      ColorValueCase{-22, RGB(0, 0, 0)},                     // past the table
-                      ColorValueCase{INT_MIN, RGB(0, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(Values, ResolveColorTest,
+                         ::testing::Values(ColorValueCase{0x0080FFFF, RGB(255, 255, 128)},
+                                           ColorValueCase{0, RGB(0, 0, 0)}, ColorValueCase{0x7F00FF00, RGB(0, 255, 0)},
+                                           ColorValueCase{-7, RGB(0, 0, 0)},        // COLOR_WINDOWFRAME
+                                           ColorValueCase{-16, RGB(192, 192, 192)}, // COLOR_BTNFACE
+                                           ColorValueCase{-1, RGB(192, 192, 192)},  // COLOR_SCROLLBAR
+                                           ColorValueCase{-21, RGB(255, 255, 255)}, // COLOR_BTNHIGHLIGHT
+                                           ColorValueCase{-22, RGB(0, 0, 0)},       // past the table
+                                           ColorValueCase{INT_MIN, RGB(0, 0, 0)}));
 
 TEST(ColorTest, SystemColorValueNamesTheIndex)
 {
@@ -55,23 +54,26 @@ struct SchemeCase {
 
 class DefaultSchemeTest : public ::testing::TestWithParam<SchemeCase> {};
 
-TEST_P(DefaultSchemeTest, IsTheWindows31DefaultScheme) { EXPECT_EQ(GetSysColor(GetParam().index), GetParam().color); }
+TEST_P(DefaultSchemeTest, IsTheWindows31DefaultScheme)
+{
+    EXPECT_EQ(GetSysColor(GetParam().index), GetParam().color);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, DefaultSchemeTest,
-    ::testing::Values(SchemeCase{COLOR_SCROLLBAR, RGB(192, 192, 192)}, SchemeCase{COLOR_BACKGROUND, RGB(192, 192, 192)},
-                      SchemeCase{COLOR_ACTIVECAPTION, RGB(0, 0, 128)}, SchemeCase{COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
-                      SchemeCase{COLOR_MENU, RGB(255, 255, 255)}, SchemeCase{COLOR_WINDOW, RGB(255, 255, 255)},
-                      SchemeCase{COLOR_WINDOWFRAME, RGB(0, 0, 0)}, SchemeCase{COLOR_MENUTEXT, RGB(0, 0, 0)},
-                      SchemeCase{COLOR_WINDOWTEXT, RGB(0, 0, 0)}, SchemeCase{COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
-                      SchemeCase{COLOR_ACTIVEBORDER, RGB(192, 192, 192)},
-                      SchemeCase{COLOR_INACTIVEBORDER, RGB(192, 192, 192)},
-                      SchemeCase{COLOR_APPWORKSPACE, RGB(255, 255, 255)}, SchemeCase{COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-                      SchemeCase{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, SchemeCase{COLOR_BTNFACE, RGB(192, 192, 192)},
-                      SchemeCase{COLOR_BTNSHADOW, RGB(128, 128, 128)}, SchemeCase{COLOR_GRAYTEXT, RGB(128, 128, 128)},
-                      SchemeCase{COLOR_BTNTEXT, RGB(0, 0, 0)}, SchemeCase{COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
-                      SchemeCase{COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, SchemeCase{-1, RGB(0, 0, 0)},
-                      SchemeCase{21, RGB(0, 0, 0)}, SchemeCase{INT_MAX, RGB(0, 0, 0)}));
+    ::testing::Values(
+        SchemeCase{COLOR_SCROLLBAR, RGB(192, 192, 192)}, SchemeCase{COLOR_BACKGROUND, RGB(192, 192, 192)},
+        SchemeCase{COLOR_ACTIVECAPTION, RGB(0, 0, 128)}, SchemeCase{COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
+        SchemeCase{COLOR_MENU, RGB(255, 255, 255)}, SchemeCase{COLOR_WINDOW, RGB(255, 255, 255)},
+        SchemeCase{COLOR_WINDOWFRAME, RGB(0, 0, 0)}, SchemeCase{COLOR_MENUTEXT, RGB(0, 0, 0)},
+        SchemeCase{COLOR_WINDOWTEXT, RGB(0, 0, 0)}, SchemeCase{COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+        SchemeCase{COLOR_ACTIVEBORDER, RGB(192, 192, 192)}, SchemeCase{COLOR_INACTIVEBORDER, RGB(192, 192, 192)},
+        SchemeCase{COLOR_APPWORKSPACE, RGB(255, 255, 255)}, SchemeCase{COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+        SchemeCase{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, SchemeCase{COLOR_BTNFACE, RGB(192, 192, 192)},
+        SchemeCase{COLOR_BTNSHADOW, RGB(128, 128, 128)}, SchemeCase{COLOR_GRAYTEXT, RGB(128, 128, 128)},
+        SchemeCase{COLOR_BTNTEXT, RGB(0, 0, 0)}, SchemeCase{COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
+        SchemeCase{COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, SchemeCase{-1, RGB(0, 0, 0)}, SchemeCase{21, RGB(0, 0, 0)},
+        SchemeCase{INT_MAX, RGB(0, 0, 0)}));
 
 TEST(ColorTest, SetSysColorsChangesOnlyTheNamedEntries)
 {

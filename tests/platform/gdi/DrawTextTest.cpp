@@ -24,8 +24,7 @@ class SansSerifCanvas : public TextCanvas {
 public:
     SansSerifCanvas(int width = 240, int height = 90)
         : TextCanvas(width, height, MakeFont("MS Sans Serif", HeightFromPoints(8)))
-    {
-    }
+    {}
 };
 
 constexpr int LineHeight = 13;
@@ -69,7 +68,10 @@ TEST_P(WordBreakTest, BreaksIntoTheseLines)
 INSTANTIATE_TEST_SUITE_P(
     Texts, WordBreakTest,
     ::testing::Values(
-        BreakCase{"FitsOnOneLine", "Set the Color for Help Jump Text", "Set the Color for Help Jump Text and more", 0,
+        BreakCase{"FitsOnOneLine",
+                  "Set the Color for Help Jump Text",
+                  "Set the Color for Help Jump Text and more",
+                  0,
                   {"Set the Color for Help Jump Text"}},
         BreakCase{"ExactFitStaysOnOneLine", "aaa bbb ccc", "aaa bbb ccc", 0, {"aaa bbb ccc"}},
         BreakCase{"BreaksWhereTheNextWordWouldPassTheEdge", "aaa bbb ccc", "aaa bbb", 0, {"aaa bbb", "ccc"}},
@@ -77,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"BlanksAtABreakBelongToNoLine", "aaa     bbb", "aaa", 2, {"aaa", "bbb"}},
         BreakCase{"AWordWiderThanTheLineStandsAlone", "Extentions. This", "Ext", 0, {"Extentions.", "This"}},
         BreakCase{"NegativeWidthPutsEachWordOnALine", "aa bb cc", "", -43, {"aa", "bb", "cc"}},
-        BreakCase{"LineEndsStartNewLines", "one\r\ntwo\nthree\rfour", "one two three four", 0,
+        BreakCase{"LineEndsStartNewLines",
+                  "one\r\ntwo\nthree\rfour",
+                  "one two three four",
+                  0,
                   {"one", "two", "three", "four"}},
         BreakCase{"AnEmptyLineCounts", "one\n\nthree", "one two three", 0, {"one", "", "three"}},
         BreakCase{"AmpersandIsAnOrdinaryCharacter", "Tom & Jerry &&", "Tom & Jerry &&", 0, {"Tom & Jerry &&"}}),
@@ -134,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "This is the name of the Program that Windows will first Start upon starting Windows. The "
                       "program specified here then becomes the Windows \"SHELL\". When you Exit the Shell "
                       "Application, You Exit Windows.",
-                      "Set the Color for Help  INF Jump Text",
-                      "Click a Cell to Change Colors"));
+                      "Set the Color for Help  INF Jump Text", "Click a Cell to Change Colors"));
 
 TEST(DrawTextTest, AnEmptyTextHasNoLines)
 {
@@ -248,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AlignCase{"Left", DT_LEFT, [](int) { return 20; }, 10},
                       AlignCase{"Center", DT_CENTER, [](int w) { return 20 + (200 - w) / 2; }, 10},
                       AlignCase{"Right", DT_RIGHT, [](int w) { return 220 - w; }, 10},
-                      AlignCase{"VerticalCenter", DT_SINGLELINE | DT_VCENTER, [](int) { return 20; }, 10 + (40 - 13) / 2},
+                      AlignCase{"VerticalCenter", DT_SINGLELINE | DT_VCENTER, [](int) { return 20; },
+                                10 + (40 - 13) / 2},
                       AlignCase{"Bottom", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, [](int w) { return 220 - w; }, 50 - 13},
                       AlignCase{"VerticalCenterNeedsSingleLine", DT_VCENTER, [](int) { return 20; }, 10}),
     [](const ::testing::TestParamInfo<AlignCase>& param) { return std::string(param.param.name); });

@@ -47,7 +47,7 @@ TEST(BitmapTest, SizesBeyondTheLimitsFailAndEmptyOnesWork)
 
 TEST(BitmapTest, InitialBitsOfOneAndThirtyTwoBitsAPixel)
 {
-    const BYTE mono[] = {0xA0, 0x00, 0x40, 0x00};  // rows padded to 16 bits
+    const BYTE mono[] = {0xA0, 0x00, 0x40, 0x00}; // rows padded to 16 bits
     HBITMAP checker = CreateBitmap(3, 2, 1, 1, mono);
     const std::uint32_t colour[] = {0x00FF0000, 0x00000000, 0xFFFFFFFF, 0x00FF0000};
     HBITMAP pixels = CreateBitmap(2, 2, 1, 32, colour);

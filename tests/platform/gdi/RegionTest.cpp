@@ -1,7 +1,7 @@
 // Region arithmetic against a plain grid of booleans, on random rectangles, and the
 // region functions of the interface.
-#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Region.h"
+#include "platform/gdi/Gdi.h"
 
 #include <gtest/gtest.h>
 

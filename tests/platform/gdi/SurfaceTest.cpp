@@ -1,9 +1,9 @@
 // DCs on a shared screen bitmap as the window system uses them: a device origin, a system
 // clip region of rectangles that every operation respects, the program's clip on top,
 // and block copies within one bitmap that overlap (scrolling, moving windows).
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/FontLibrary.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/Surface.h"
 #include "tests/platform/gdi/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,8 @@ TEST_P(ClippedOperationTest, StaysInsideTheVisibleRegion)
     visible.Add(RECT{35, 0, 55, 12});
     SetSystemClip(screen.Dc(), visible);
     SetDeviceOrigin(screen.Dc(), POINT{3, 2});
-    HFONT font = CreateFont(HeightFromPoints(8), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT font =
+        CreateFont(HeightFromPoints(8), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     HFONT oldFont = SelectObject(screen.Dc(), font);
     Tools tools(screen.Dc(), CreatePen(PS_SOLID, 1, Black), CreateSolidBrush(Red));
     GetParam().draw(screen.Dc());
@@ -114,45 +115,45 @@ TEST_P(ClippedOperationTest, StaysInsideTheVisibleRegion)
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ClippedOperationTest,
-    ::testing::Values(
-        Operation{"FillRect", [](HDC dc) { FillAll(dc, Black); }},
-        Operation{"PatBlt", [](HDC dc) { PatBlt(dc, -5, -5, 80, 50, BLACKNESS); }},
-        Operation{"BitBlt",
-                  [](HDC dc) {
-                      Canvas source(80, 50, Red);
-                      BitBlt(dc, -5, -5, 80, 50, source.Dc(), 0, 0, SRCCOPY);
-                  }},
-        Operation{"Rectangle", [](HDC dc) { Rectangle(dc, -10, -10, 70, 40); }},
-        Operation{"RoundRect", [](HDC dc) { RoundRect(dc, 0, 0, 60, 30, 20, 20); }},
-        Operation{"Ellipse", [](HDC dc) { Ellipse(dc, -20, -20, 80, 50); }},
-        Operation{"Polygon",
-                  [](HDC dc) {
-                      const POINT points[] = {{-10, -10}, {80, 0}, {0, 60}};
-                      Polygon(dc, points, 3);
-                  }},
-        Operation{"Lines",
-                  [](HDC dc) {
-                      for (int y = -10; y < 40; y += 2) {
-                          MoveTo(dc, -10, y);
-                          LineTo(dc, 80, y + 7);
-                      }
-                  }},
-        Operation{"SetPixel",
-                  [](HDC dc) {
-                      for (int y = -5; y < 35; ++y)
-                          for (int x = -5; x < 65; ++x)
-                              SetPixel(dc, x, y, Black);
-                  }},
-        Operation{"TextOut",
-                  [](HDC dc) {
-                      for (int y = -8; y < 30; y += 9)
-                          TextOut(dc, -6, y, "WWWWWWWWWWWWWWWWWW", -1);
-                  }},
-        Operation{"DrawText",
-                  [](HDC dc) {
-                      RECT box{-5, -5, 70, 40};
-                      DrawText(dc, "MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM", -1, &box, DT_WORDBREAK);
-                  }}),
+    ::testing::Values(Operation{"FillRect", [](HDC dc) { FillAll(dc, Black); }},
+                      Operation{"PatBlt", [](HDC dc) { PatBlt(dc, -5, -5, 80, 50, BLACKNESS); }},
+                      Operation{"BitBlt",
+                                [](HDC dc) {
+                                    Canvas source(80, 50, Red);
+                                    BitBlt(dc, -5, -5, 80, 50, source.Dc(), 0, 0, SRCCOPY);
+                                }},
+                      Operation{"Rectangle", [](HDC dc) { Rectangle(dc, -10, -10, 70, 40); }},
+                      Operation{"RoundRect", [](HDC dc) { RoundRect(dc, 0, 0, 60, 30, 20, 20); }},
+                      Operation{"Ellipse", [](HDC dc) { Ellipse(dc, -20, -20, 80, 50); }},
+                      Operation{"Polygon",
+                                [](HDC dc) {
+                                    const POINT points[] = {{-10, -10}, {80, 0}, {0, 60}};
+                                    Polygon(dc, points, 3);
+                                }},
+                      Operation{"Lines",
+                                [](HDC dc) {
+                                    for (int y = -10; y < 40; y += 2) {
+                                        MoveTo(dc, -10, y);
+                                        LineTo(dc, 80, y + 7);
+                                    }
+                                }},
+                      Operation{"SetPixel",
+                                [](HDC dc) {
+                                    for (int y = -5; y < 35; ++y)
+                                        for (int x = -5; x < 65; ++x)
+                                            SetPixel(dc, x, y, Black);
+                                }},
+                      Operation{"TextOut",
+                                [](HDC dc) {
+                                    for (int y = -8; y < 30; y += 9)
+                                        TextOut(dc, -6, y, "WWWWWWWWWWWWWWWWWW", -1);
+                                }},
+                      Operation{"DrawText",
+                                [](HDC dc) {
+                                    RECT box{-5, -5, 70, 40};
+                                    DrawText(dc, "MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM MMMM", -1, &box,
+                                             DT_WORDBREAK);
+                                }}),
     [](const ::testing::TestParamInfo<Operation>& param) { return std::string(param.param.name); });
 
 struct Shift {

@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(MsSansSerif, FaceSizeTest,
                          ::testing::Values(FaceSize{"MS Sans Serif", HeightFromPoints(8), 13, 11},
                                            FaceSize{"MS Sans Serif", HeightFromPoints(10), 16, 13},
                                            FaceSize{"MS Sans Serif", HeightFromPoints(12), 20, 16},
-                                           FaceSize{"MS Sans Serif", 13, 13, 11},
-                                           FaceSize{"MS Sans Serif", 15, 13, 11},
+                                           FaceSize{"MS Sans Serif", 13, 13, 11}, FaceSize{"MS Sans Serif", 15, 13, 11},
                                            FaceSize{"MS Sans Serif", -13, 16, 13},
                                            FaceSize{"ms sans serif", 0, 13, 11}));
 

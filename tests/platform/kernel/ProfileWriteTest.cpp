@@ -41,9 +41,15 @@ TEST_P(ProfileWrite, ChangesOnlyWhatItMust)
     std::filesystem::path file = temp.Write("TEST.INI", c.before);
     bool done = false;
     switch (c.edit) {
-    case Edit::Set: done = store.Write(file, c.section, c.key, c.value); break;
-    case Edit::RemoveKey: done = store.RemoveKey(file, c.section, c.key); break;
-    case Edit::RemoveSection: done = store.RemoveSection(file, c.section); break;
+    case Edit::Set:
+        done = store.Write(file, c.section, c.key, c.value);
+        break;
+    case Edit::RemoveKey:
+        done = store.RemoveKey(file, c.section, c.key);
+        break;
+    case Edit::RemoveSection:
+        done = store.RemoveSection(file, c.section);
+        break;
     }
     EXPECT_TRUE(done) << c.what;
     EXPECT_EQ(TempFolder::Read(file), c.after) << c.what;

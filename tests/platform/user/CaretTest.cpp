@@ -55,7 +55,7 @@ TEST_F(Carets, HidesNestAndMovesWhole)
     ShowCaret(edit_);
     EXPECT_TRUE(CaretShows());
     SetCaretPos(40, 5);
-    EXPECT_FALSE(CaretShows());  // nothing left at the old place
+    EXPECT_FALSE(CaretShows()); // nothing left at the old place
     POINT position;
     GetCaretPos(&position);
     EXPECT_EQ(position, (POINT{40, 5}));
@@ -66,9 +66,9 @@ TEST_F(Carets, StaysWholeWhileItsWindowRepaints)
 {
     ShowCaret(edit_);
     InvalidateRect(edit_, nullptr, TRUE);
-    DrainMessages();  // erased white again, caret put back after
+    DrainMessages(); // erased white again, caret put back after
     EXPECT_TRUE(CaretShows());
-    RECT part{0, 0, 6, 30};  // over half of the caret
+    RECT part{0, 0, 6, 30}; // over half of the caret
     InvalidateRect(edit_, &part, TRUE);
     DrainMessages();
     EXPECT_TRUE(CaretShows());
@@ -83,7 +83,7 @@ TEST_F(Carets, GoesWithItsWindowOrWhenDestroyed)
     SetCaretPos(5, 5);
     ShowCaret(edit_);
     HWND other = Make("other", WS_POPUP, {0, 0, 10, 10});
-    ShowCaret(other);  // only the owner shows or hides it
+    ShowCaret(other); // only the owner shows or hides it
     HideCaret(other);
     EXPECT_TRUE(CaretShows());
     DestroyWindow(edit_);

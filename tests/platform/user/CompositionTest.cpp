@@ -153,7 +153,7 @@ TEST_F(Composition, SaveBitsPutTheScreenBackWithoutRepaintingBeneath)
     ASSERT_TRUE(AllAre(Screen(), place, Green));
     Log().Clear();
     ShowWindow(saver, SW_HIDE);
-    EXPECT_EQ(PixelsIn(Screen(), place), beneath);  // at once, before any painting
+    EXPECT_EQ(PixelsIn(Screen(), place), beneath); // at once, before any painting
     DrainMessages();
     EXPECT_TRUE(Only(Log().Take(), "back").empty());
 }
@@ -167,7 +167,7 @@ TEST_F(Composition, WithoutSaveBitsTheWindowsBeneathRepaint)
     DrainMessages();
     Log().Clear();
     ShowWindow(plain, SW_HIDE);
-    EXPECT_TRUE(AllAre(Screen(), place, Green));  // nothing has repainted yet
+    EXPECT_TRUE(AllAre(Screen(), place, Green)); // nothing has repainted yet
     DrainMessages();
     EXPECT_EQ(NumbersOf(Only(Log().Take(), "back")), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
     EXPECT_EQ(PixelsIn(Screen(), place), beneath);
@@ -181,16 +181,16 @@ TEST_F(Composition, SaveBitsAreNotUsedWhereTheWindowBeneathChangedMeanwhile)
     PaintsIn(saver, Green);
     DrainMessages();
     backColor_ = Yellow;
-    RECT local = changed;  // back's client is the screen
+    RECT local = changed; // back's client is the screen
     InvalidateRect(back_, &local, TRUE);
-    DrainMessages();  // back repaints, but beneath the saver nothing shows yet
+    DrainMessages(); // back repaints, but beneath the saver nothing shows yet
     ASSERT_TRUE(AllAre(Screen(), place, Green));
     ShowWindow(saver, SW_HIDE);
     DrainMessages();
     // The changed part comes from back's new picture; the rest from the saved bits.
     EXPECT_TRUE(AllAre(Screen(), {120, 113, 150, 114}, Yellow));
     EXPECT_TRUE(AllAre(Screen(), {160, 113, 190, 114}, Red));
-    EXPECT_EQ(Screen().At(105, 105), PixelFromColor(Blue));  // one of back's dots, kept
+    EXPECT_EQ(Screen().At(105, 105), PixelFromColor(Blue)); // one of back's dots, kept
 }
 
 TEST_F(Composition, WindowsDrawOnlyOnWhatTheyShow)

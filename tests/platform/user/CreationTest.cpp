@@ -37,8 +37,7 @@ TEST_P(Creation, SendsWindowsMessagesInOrder)
 }
 
 const std::vector<Expected> CreateMessages{
-    {"new", WM_NCCREATE}, {"new", WM_NCCALCSIZE}, {"new", WM_CREATE},
-    {"new", WM_SIZE, SIZE_RESTORED}, {"new", WM_MOVE},
+    {"new", WM_NCCREATE}, {"new", WM_NCCALCSIZE}, {"new", WM_CREATE}, {"new", WM_SIZE, SIZE_RESTORED}, {"new", WM_MOVE},
 };
 
 std::vector<Expected> Join(std::vector<std::vector<Expected>> parts)
@@ -53,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, Creation,
     ::testing::Values(
         CreationCase{"hidden popup without frame", WS_POPUP, 0, false, CreateMessages},
-        CreationCase{"visible overlapped window, activated",
-                     WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 0, false,
+        CreationCase{"visible overlapped window, activated", WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 0, false,
                      Join({{{"new", WM_GETMINMAXINFO}},
                            CreateMessages,
                            {{"new", WM_SHOWWINDOW, TRUE, 0},
@@ -65,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {"new", WM_NCPAINT},
                             {"new", WM_ERASEBKGND},
                             {"new", WM_WINDOWPOSCHANGED}}})},
-        CreationCase{"visible popup with dialog frame",
-                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, WS_EX_DLGMODALFRAME, false,
+        CreationCase{"visible popup with dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                     WS_EX_DLGMODALFRAME, false,
                      Join({{{"new", WM_GETMINMAXINFO}},
                            CreateMessages,
                            {{"new", WM_SHOWWINDOW, TRUE, 0},
@@ -77,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"new", WM_NCPAINT},
                             {"new", WM_ERASEBKGND},
                             {"new", WM_WINDOWPOSCHANGED}}})},
-        CreationCase{"visible child with border, not activated",
-                     WS_CHILD | WS_BORDER | WS_VISIBLE, 0, true,
+        CreationCase{"visible child with border, not activated", WS_CHILD | WS_BORDER | WS_VISIBLE, 0, true,
                      Join({CreateMessages,
                            {{"parent", WM_PARENTNOTIFY, WM_CREATE},
                             {"new", WM_SHOWWINDOW, TRUE, 0},
@@ -86,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"new", WM_NCPAINT},
                             {"new", WM_ERASEBKGND},
                             {"new", WM_WINDOWPOSCHANGED}}})},
-        CreationCase{"child that keeps its parent out of it",
-                     WS_CHILD, WS_EX_NOPARENTNOTIFY, true, CreateMessages}));
+        CreationCase{"child that keeps its parent out of it", WS_CHILD, WS_EX_NOPARENTNOTIFY, true, CreateMessages}));
 
 TEST_F(WindowSystemTest, CreationPassesTheCreateStructAndKeepsTheName)
 {
@@ -142,12 +138,20 @@ TEST_F(WindowSystemTest, RefusedCreationLeavesNoWindow)
         windowClass.lpszClassName = "Refusing";
         RegisterClass(&windowClass);
         std::vector<HWND> before;
-        EnumWindows([](HWND h, LPARAM l) { reinterpret_cast<std::vector<HWND>*>(l)->push_back(h); return TRUE; },
-                    reinterpret_cast<LPARAM>(&before));
+        EnumWindows(
+            [](HWND h, LPARAM l) {
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&before));
         EXPECT_EQ(CreateWindow("Refusing", "", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{}, HINSTANCE{}, nullptr), HWND{});
         std::vector<HWND> after;
-        EnumWindows([](HWND h, LPARAM l) { reinterpret_cast<std::vector<HWND>*>(l)->push_back(h); return TRUE; },
-                    reinterpret_cast<LPARAM>(&after));
+        EnumWindows(
+            [](HWND h, LPARAM l) {
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&after));
         EXPECT_EQ(before, after);
         std::vector<UINT> numbers = NumbersOf(Log().Take());
         std::replace(numbers.begin(), numbers.end(), WM_NULL, refusal.refusing);
@@ -207,10 +211,8 @@ TEST_F(WindowSystemTest, DestroyingAnOwnerDestroysTheWindowsItOwnsFirst)
     for (const Logged& entry : Log().Take())
         if (entry.message == WM_DESTROY || entry.message == WM_NCDESTROY)
             destroyed.push_back(entry);
-    EXPECT_TRUE(SequenceIs(destroyed, {{"owned", WM_DESTROY},
-                                       {"owned", WM_NCDESTROY},
-                                       {"owner", WM_DESTROY},
-                                       {"owner", WM_NCDESTROY}}));
+    EXPECT_TRUE(SequenceIs(
+        destroyed, {{"owned", WM_DESTROY}, {"owned", WM_NCDESTROY}, {"owner", WM_DESTROY}, {"owner", WM_NCDESTROY}}));
 }
 
 TEST_F(WindowSystemTest, WindowThatDestroysItselfInsideItsOwnMessageIsGoneSafely)
@@ -265,7 +267,7 @@ TEST_F(WindowSystemTest, HandlesAreSixteenBitsAndNotReusedAtOnce)
     HWND second = Make("b", WS_POPUP, {0, 0, 10, 10});
     EXPECT_NE(first, second);
     static_assert(sizeof(HWND) == 2);
-    EXPECT_NE(static_cast<std::uint16_t>(second), 0xFFFF);  // never HWND_BROADCAST
+    EXPECT_NE(static_cast<std::uint16_t>(second), 0xFFFF); // never HWND_BROADCAST
 }
 
 } // namespace

@@ -35,24 +35,23 @@ TEST_F(Focus, MovesBetweenSiblingsWithKillFocusFirst)
                                           {"second", WM_SETFOCUS, static_cast<WPARAM>(first_)}}));
     EXPECT_EQ(GetFocus(), second_);
     EXPECT_EQ(SetFocus(second_), second_);
-    EXPECT_TRUE(Log().Take().empty());  // the focus was there already
+    EXPECT_TRUE(Log().Take().empty()); // the focus was there already
 }
 
 TEST_F(Focus, IntoAnotherTopLevelWindowActivatesItFirst)
 {
     Log().Ignore({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED});
     EXPECT_EQ(SetFocus(backChild_), first_);
-    EXPECT_TRUE(SequenceIs(Log().Take(),
-                           {{"front", WM_NCACTIVATE, FALSE},
-                            {"front", WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(static_cast<WORD>(back_), 0)},
-                            {"back", WM_NCACTIVATE, TRUE},
-                            {"back", WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(static_cast<WORD>(front_), 0)},
-                            {"first", WM_KILLFOCUS, static_cast<WPARAM>(back_)},
-                            {"back", WM_SETFOCUS, static_cast<WPARAM>(first_)},
-                            {"back", WM_KILLFOCUS, static_cast<WPARAM>(backChild_)},
-                            {"backChild", WM_SETFOCUS, static_cast<WPARAM>(back_)}}));
+    EXPECT_TRUE(SequenceIs(Log().Take(), {{"front", WM_NCACTIVATE, FALSE},
+                                          {"front", WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(static_cast<WORD>(back_), 0)},
+                                          {"back", WM_NCACTIVATE, TRUE},
+                                          {"back", WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(static_cast<WORD>(front_), 0)},
+                                          {"first", WM_KILLFOCUS, static_cast<WPARAM>(back_)},
+                                          {"back", WM_SETFOCUS, static_cast<WPARAM>(first_)},
+                                          {"back", WM_KILLFOCUS, static_cast<WPARAM>(backChild_)},
+                                          {"backChild", WM_SETFOCUS, static_cast<WPARAM>(back_)}}));
     EXPECT_EQ(GetActiveWindow(), back_);
-    EXPECT_EQ(GetTopWindow(HWND{}), back_);  // activation raised it
+    EXPECT_EQ(GetTopWindow(HWND{}), back_); // activation raised it
 }
 
 TEST_F(Focus, NullTakesTheFocusAway)
@@ -74,10 +73,10 @@ TEST_F(Focus, DisablingTheFocusWindowOrItsParentTakesTheFocus)
         EXPECT_TRUE(SequenceIs(Log().Take(), expected));
         EXPECT_EQ(GetFocus(), HWND{});
         EXPECT_FALSE(IsWindowEnabled(disabled));
-        EXPECT_TRUE(EnableWindow(disabled, TRUE));  // it was disabled
+        EXPECT_TRUE(EnableWindow(disabled, TRUE)); // it was disabled
         EXPECT_TRUE(SequenceIs(Log().Take(), {{name, WM_ENABLE, TRUE}}));
     }
-    EXPECT_FALSE(EnableWindow(first_, TRUE));  // enabled already: nothing sent
+    EXPECT_FALSE(EnableWindow(first_, TRUE)); // enabled already: nothing sent
     EXPECT_TRUE(Log().Take().empty());
 }
 

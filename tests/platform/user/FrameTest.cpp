@@ -61,9 +61,9 @@ TEST_F(Frames, HitTestNamesEachPart)
         LRESULT hit;
     };
     const std::vector<Case> dialogCases{
-        {{99, 150}, HTNOWHERE},   {{100, 150}, HTBORDER},  {{103, 150}, HTBORDER}, {{104, 150}, HTCLIENT},
-        {{110, 110}, HTSYSMENU},  {{121, 121}, HTSYSMENU}, {{122, 110}, HTCAPTION}, {{250, 122}, HTCAPTION},
-        {{250, 123}, HTCLIENT},   {{395, 295}, HTCLIENT},  {{396, 296}, HTBORDER}, {{400, 300}, HTNOWHERE},
+        {{99, 150}, HTNOWHERE},  {{100, 150}, HTBORDER},  {{103, 150}, HTBORDER},  {{104, 150}, HTCLIENT},
+        {{110, 110}, HTSYSMENU}, {{121, 121}, HTSYSMENU}, {{122, 110}, HTCAPTION}, {{250, 122}, HTCAPTION},
+        {{250, 123}, HTCLIENT},  {{395, 295}, HTCLIENT},  {{396, 296}, HTBORDER},  {{400, 300}, HTNOWHERE},
     };
     for (const Case& point : dialogCases) {
         SCOPED_TRACE(testing::Message() << point.at.x << "," << point.at.y);
@@ -71,10 +71,10 @@ TEST_F(Frames, HitTestNamesEachPart)
     }
     HWND sizable = Make("sizable", WS_OVERLAPPEDWINDOW, {0, 0, 200, 150});
     const std::vector<Case> sizingCases{
-        {{1, 1}, HTTOPLEFT},       {{100, 1}, HTTOP},         {{198, 1}, HTTOPRIGHT},  {{1, 75}, HTLEFT},
-        {{198, 75}, HTRIGHT},      {{1, 148}, HTBOTTOMLEFT},  {{100, 148}, HTBOTTOM},  {{198, 148}, HTBOTTOMRIGHT},
-        {{1, 10}, HTTOPLEFT},      {{10, 10}, HTSYSMENU},     {{100, 10}, HTCAPTION},  {{160, 10}, HTMINBUTTON},
-        {{190, 10}, HTMAXBUTTON},  {{100, 75}, HTCLIENT},
+        {{1, 1}, HTTOPLEFT},      {{100, 1}, HTTOP},        {{198, 1}, HTTOPRIGHT}, {{1, 75}, HTLEFT},
+        {{198, 75}, HTRIGHT},     {{1, 148}, HTBOTTOMLEFT}, {{100, 148}, HTBOTTOM}, {{198, 148}, HTBOTTOMRIGHT},
+        {{1, 10}, HTTOPLEFT},     {{10, 10}, HTSYSMENU},    {{100, 10}, HTCAPTION}, {{160, 10}, HTMINBUTTON},
+        {{190, 10}, HTMAXBUTTON}, {{100, 75}, HTCLIENT},
     };
     for (const Case& point : sizingCases) {
         SCOPED_TRACE(testing::Message() << point.at.x << "," << point.at.y);
@@ -85,11 +85,11 @@ TEST_F(Frames, HitTestNamesEachPart)
 TEST_F(Frames, CaptionColoursFollowActivation)
 {
     const Bitmap& screen = System().Screen();
-    auto caption = [&] { return screen.At(200, 106); };  // the bar, left of the centred title
+    auto caption = [&] { return screen.At(200, 106); }; // the bar, left of the centred title
     auto frame = [&] { return screen.At(100, 150); };
     EXPECT_EQ(caption(), PixelFromColor(GetSysColor(COLOR_ACTIVECAPTION)));
     EXPECT_EQ(frame(), PixelFromColor(GetSysColor(COLOR_WINDOWFRAME)));
-    EXPECT_EQ(screen.At(107, 112), PixelFromColor(GetSysColor(COLOR_WINDOWFRAME)));  // the system-menu bar's outline
+    EXPECT_EQ(screen.At(107, 112), PixelFromColor(GetSysColor(COLOR_WINDOWFRAME))); // the system-menu bar's outline
     Make("other", WS_POPUP | WS_VISIBLE, {500, 0, 600, 100});
     EXPECT_EQ(caption(), PixelFromColor(GetSysColor(COLOR_INACTIVECAPTION)));
 }
@@ -113,12 +113,12 @@ TEST_F(Frames, SystemMenuCloseItemCloses)
     HWND menu{};
     RECT menuRect{};
     Display().Click(110, 110);
-    Display().Wait(1000);  // long past a double click
+    Display().Wait(1000); // long past a double click
     Display().Then([&](WindowSystem&) {
         menu = MenuWindow();
         ASSERT_NE(menu, HWND{});
         GetWindowRect(menu, &menuRect);
-        EXPECT_EQ(menuRect.left, 104);   // below the box, at its left
+        EXPECT_EQ(menuRect.left, 104); // below the box, at its left
         EXPECT_EQ(menuRect.top, 123);
         // A dialog's menu: Move, then Close; the second row is Close.
         int rowHeight = GetSystemMetrics(SM_CYMENU);

@@ -15,10 +15,10 @@ struct HookRecord {
     std::vector<std::pair<int, UINT>> seen;
     HHOOK first{};
     HHOOK second{};
-    HHOOK passOnWith{};    // the handle hook 2 hands to CallNextHookEx after unhooking itself
+    HHOOK passOnWith{}; // the handle hook 2 hands to CallNextHookEx after unhooking itself
     bool secondUnhooks = false;
     bool secondPassesOn = true;
-    HWND hideOnPress{};    // hook 2 hides this window on a button press
+    HWND hideOnPress{}; // hook 2 hides this window on a button press
 };
 
 HookRecord record;
@@ -81,7 +81,7 @@ TEST_F(Hooks, SeeMessagesRemovedByGetMessageAndPeekMessageNewestHookFirst)
     MSG message;
     PostMessage(window_, WM_USER, 0, 0);
     ASSERT_TRUE(PeekMessage(&message, HWND{}, 0, 0, PM_NOREMOVE));
-    EXPECT_TRUE(record.seen.empty());  // looking without taking passes no hook
+    EXPECT_TRUE(record.seen.empty()); // looking without taking passes no hook
     ASSERT_TRUE(PeekMessage(&message, HWND{}, 0, 0, PM_REMOVE));
     PostMessage(window_, WM_USER + 1, 0, 0);
     ASSERT_TRUE(GetMessage(&message, HWND{}, 0, 0));
@@ -112,7 +112,7 @@ TEST_F(Hooks, AreBoundToTheirTask)
 TEST_F(Hooks, SeeMessagesTakenByANestedLoop)
 {
     InstallBoth(GetCurrentTask());
-    record.secondPassesOn = false;  // only hook 2's view matters here
+    record.secondPassesOn = false; // only hook 2's view matters here
     Log().On(window_, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m != WM_USER)
             return std::nullopt;
@@ -138,7 +138,7 @@ TEST_F(Hooks, SeeMouseInputOnClientsAndFrames)
     record.secondPassesOn = false;
     HWND framed = Make("framed", WS_POPUP | WS_CAPTION | WS_VISIBLE, {300, 100, 500, 300});
     Log().On(framed, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        return m == WM_NCLBUTTONDOWN ? std::optional<LRESULT>(0) : std::nullopt;  // no move loop
+        return m == WM_NCLBUTTONDOWN ? std::optional<LRESULT>(0) : std::nullopt; // no move loop
     });
     DrainMessages();
     record.seen.clear();
@@ -188,7 +188,7 @@ TEST_F(Hooks, HookThatUnhooksItselfStillPassesTheMessageOn)
         // The removed hook saw the first message only; the rest of the chain saw both.
         using Seen = std::vector<std::pair<int, UINT>>;
         EXPECT_EQ(record.seen, (Seen{{2, WM_USER}, {1, WM_USER}, {1, WM_USER + 1}}));
-        EXPECT_FALSE(UnhookWindowsHookEx(record.second));  // already gone
+        EXPECT_FALSE(UnhookWindowsHookEx(record.second)); // already gone
         UnhookWindowsHookEx(record.first);
     }
 }

@@ -55,42 +55,60 @@ struct KeyCase {
 TEST_F(Keyboard, KeysGoToTheFocusWindowAndTranslateIntoCharacters)
 {
     const std::vector<KeyCase> cases{
-        {"a letter", 'A', {},
+        {"a letter",
+         'A',
+         {},
          {{"edit", WM_KEYDOWN, 'A', KeyData('A', 0)},
           {"edit", WM_CHAR, 'a', KeyData('A', 0)},
           {"edit", WM_KEYUP, 'A', KeyData('A', Up | WasDown)}}},
-        {"a capital", 'A', {VK_SHIFT},
+        {"a capital",
+         'A',
+         {VK_SHIFT},
          {{"edit", WM_KEYDOWN, VK_SHIFT},
           {"edit", WM_KEYDOWN, 'A'},
           {"edit", WM_CHAR, 'A'},
           {"edit", WM_KEYUP, 'A'},
           {"edit", WM_KEYUP, VK_SHIFT}}},
-        {"Shift+Tab", VK_TAB, {VK_SHIFT},
+        {"Shift+Tab",
+         VK_TAB,
+         {VK_SHIFT},
          {{"edit", WM_KEYDOWN, VK_SHIFT},
           {"edit", WM_KEYDOWN, VK_TAB},
           {"edit", WM_CHAR, '\t'},
           {"edit", WM_KEYUP, VK_TAB},
           {"edit", WM_KEYUP, VK_SHIFT}}},
-        {"Enter", VK_RETURN, {},
+        {"Enter",
+         VK_RETURN,
+         {},
          {{"edit", WM_KEYDOWN, VK_RETURN}, {"edit", WM_CHAR, '\r'}, {"edit", WM_KEYUP, VK_RETURN}}},
-        {"Esc", VK_ESCAPE, {},
+        {"Esc",
+         VK_ESCAPE,
+         {},
          {{"edit", WM_KEYDOWN, VK_ESCAPE}, {"edit", WM_CHAR, 0x1B}, {"edit", WM_KEYUP, VK_ESCAPE}}},
-        {"a backslash", VK_OEM_5, {},
+        {"a backslash",
+         VK_OEM_5,
+         {},
          {{"edit", WM_KEYDOWN, VK_OEM_5}, {"edit", WM_CHAR, '\\'}, {"edit", WM_KEYUP, VK_OEM_5}}},
         {"F1 makes no character", VK_F1, {}, {{"edit", WM_KEYDOWN, VK_F1}, {"edit", WM_KEYUP, VK_F1}}},
-        {"Ctrl+C makes a control character", 'C', {VK_CONTROL},
+        {"Ctrl+C makes a control character",
+         'C',
+         {VK_CONTROL},
          {{"edit", WM_KEYDOWN, VK_CONTROL},
           {"edit", WM_KEYDOWN, 'C'},
           {"edit", WM_CHAR, 3},
           {"edit", WM_KEYUP, 'C'},
           {"edit", WM_KEYUP, VK_CONTROL}}},
-        {"Alt+H is a system key", 'H', {VK_MENU},
+        {"Alt+H is a system key",
+         'H',
+         {VK_MENU},
          {{"edit", WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, Alt)},
           {"edit", WM_SYSKEYDOWN, 'H', KeyData('H', Alt)},
           {"edit", WM_SYSCHAR, 'h', KeyData('H', Alt)},
           {"edit", WM_SYSKEYUP, 'H', KeyData('H', Alt | Up | WasDown)},
           {"edit", WM_SYSKEYUP, VK_MENU, KeyData(VK_MENU, Alt | Up | WasDown)}}},
-        {"arrows are extended keys", VK_LEFT, {},
+        {"arrows are extended keys",
+         VK_LEFT,
+         {},
          {{"edit", WM_KEYDOWN, VK_LEFT, KeyData(VK_LEFT, LPARAM{1} << 24)},
           {"edit", WM_KEYUP, VK_LEFT, KeyData(VK_LEFT, LPARAM{1} << 24 | Up | WasDown)}}},
     };
@@ -121,7 +139,7 @@ TEST_F(Keyboard, KeyStateFollowsTheMessagesTaken)
     EXPECT_NE(shiftDuringA[0] & 0x8000, 0);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
     Press(VK_CAPITAL);
-    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);  // Caps Lock toggled on
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1); // Caps Lock toggled on
     Log().Clear();
     Press('B');
     EXPECT_TRUE(SequenceIs(Only(Log().Take(), "edit"),
@@ -133,9 +151,8 @@ TEST_F(Keyboard, WithoutFocusTheActiveWindowGetsSystemKeys)
     SetFocus(HWND{});
     Log().Clear();
     Press('A');
-    EXPECT_TRUE(SequenceIs(Log().Take(), {{"dialog", WM_SYSKEYDOWN, 'A'},
-                                          {"dialog", WM_SYSCHAR, 'a'},
-                                          {"dialog", WM_SYSKEYUP, 'A'}}));
+    EXPECT_TRUE(SequenceIs(
+        Log().Take(), {{"dialog", WM_SYSKEYDOWN, 'A'}, {"dialog", WM_SYSCHAR, 'a'}, {"dialog", WM_SYSKEYUP, 'A'}}));
 }
 
 TEST_F(Keyboard, DisabledWindowsGetNoKeys)
@@ -157,10 +174,9 @@ TEST_F(Keyboard, AltF4ClosesTheWindowThroughTheSystemCommand)
     for (const Logged& entry : log)
         if (entry.message == WM_SYSCOMMAND || entry.message == WM_CLOSE || entry.message == WM_DESTROY)
             commands.push_back(entry);
-    EXPECT_TRUE(SequenceIs(commands, {{"dialog", WM_SYSCOMMAND, SC_CLOSE},
-                                      {"dialog", WM_CLOSE},
-                                      {"dialog", WM_DESTROY},
-                                      {"edit", WM_DESTROY}}));
+    EXPECT_TRUE(SequenceIs(
+        commands,
+        {{"dialog", WM_SYSCOMMAND, SC_CLOSE}, {"dialog", WM_CLOSE}, {"dialog", WM_DESTROY}, {"edit", WM_DESTROY}}));
     EXPECT_FALSE(IsWindow(dialog_));
 }
 
@@ -168,7 +184,7 @@ TEST_F(Keyboard, LayoutMapsCharactersToKeysAndBack)
 {
     struct Case {
         char character;
-        UINT scan;  // what VkKeyScan answers
+        UINT scan; // what VkKeyScan answers
     };
     for (const Case& key : {Case{'a', 'A'}, Case{'A', 0x100 | 'A'}, Case{'\\', VK_OEM_5}, Case{':', 0x100 | VK_OEM_1},
                             Case{'5', '5'}, Case{'%', 0x100 | '5'}, Case{' ', VK_SPACE}, Case{'\r', VK_RETURN}}) {
@@ -181,7 +197,7 @@ TEST_F(Keyboard, LayoutMapsCharactersToKeysAndBack)
         EXPECT_EQ(ToAscii(key.scan & 0xFF, 0, state, &translated, 0), 1);
         EXPECT_EQ(translated, static_cast<unsigned char>(key.character));
     }
-    EXPECT_EQ(VkKeyScan(0xE9), 0xFFFFu);  // é has no key on the layout
+    EXPECT_EQ(VkKeyScan(0xE9), 0xFFFFu); // é has no key on the layout
     EXPECT_EQ(MapVirtualKey('A', 0), 0x1Eu);
     EXPECT_EQ(MapVirtualKey(0x1E, 1), static_cast<UINT>('A'));
 }

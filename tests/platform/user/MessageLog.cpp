@@ -11,6 +11,8 @@ MessageLog* current = nullptr;
 const std::map<win::UINT, const char*>& Names()
 {
     using namespace win;
+    // A table laid out by hand, several names to a line; clang-format would give every name a line.
+    // clang-format off
     static const std::map<UINT, const char*> names{
         {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"}, {WM_MOVE, "WM_MOVE"}, {WM_SIZE, "WM_SIZE"},
         {WM_ACTIVATE, "WM_ACTIVATE"}, {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"},
@@ -34,6 +36,7 @@ const std::map<win::UINT, const char*>& Names()
         {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONUP, "WM_MBUTTONUP"}, {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
         {WM_CTLCOLOR, "WM_CTLCOLOR"}, {WM_USER, "WM_USER"},
     };
+    // clang-format on
     return names;
 }
 
@@ -129,7 +132,7 @@ const char* RecordingClass(const char* name, win::UINT style, win::HBRUSH backgr
     windowClass.lpfnWndProc = RecordingProcedure;
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;
-    win::RegisterClass(&windowClass);  // fails harmlessly when it exists
+    win::RegisterClass(&windowClass); // fails harmlessly when it exists
     return name;
 }
 
@@ -149,8 +152,8 @@ std::string MessageName(win::UINT message)
     for (std::size_t i = 0; same && i < actual.size(); ++i) {
         const Expected& want = expected[i];
         const Logged& got = actual[i];
-        same = got.window == want.window && got.message == want.message && (!want.wParam || *want.wParam == got.wParam) &&
-               (!want.lParam || *want.lParam == got.lParam);
+        same = got.window == want.window && got.message == want.message &&
+               (!want.wParam || *want.wParam == got.wParam) && (!want.lParam || *want.lParam == got.lParam);
     }
     if (same)
         return ::testing::AssertionSuccess();

@@ -29,8 +29,7 @@ struct Expected {
     Expected(std::string windowName, win::UINT number, std::optional<win::WPARAM> first = std::nullopt,
              std::optional<win::LPARAM> second = std::nullopt)
         : window(std::move(windowName)), message(number), wParam(first), lParam(second)
-    {
-    }
+    {}
 
     std::string window;
     win::UINT message = 0;

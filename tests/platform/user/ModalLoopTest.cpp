@@ -90,14 +90,14 @@ TEST_F(Modal, DisablesTheTasksWindowsAndGivesEverythingBack)
     Display().Then([&](WindowSystem&) {
         EXPECT_FALSE(IsWindowEnabled(controlPanel_));
         EXPECT_FALSE(IsWindowEnabled(disabledAlready_));
-        EXPECT_TRUE(IsWindowEnabled(hidden_));   // not visible: left alone
-        EXPECT_TRUE(IsWindowEnabled(foreign_));  // another task's
+        EXPECT_TRUE(IsWindowEnabled(hidden_));  // not visible: left alone
+        EXPECT_TRUE(IsWindowEnabled(foreign_)); // another task's
         EXPECT_EQ(GetActiveWindow(), dialog_);
         Log().Clear();
     });
-    Display().Click(150, 50);  // on the Control Panel's part outside the dialog
+    Display().Click(150, 50); // on the Control Panel's part outside the dialog
     Display().Then([&](WindowSystem&) {
-        EXPECT_TRUE(Only(Log().Take(), "cpl").empty());  // a disabled window gets no input
+        EXPECT_TRUE(Only(Log().Take(), "cpl").empty()); // a disabled window gets no input
         PostMessage(dialog_, WM_USER, 0, 0);
     });
     Log().On(dialog_, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -121,7 +121,7 @@ TEST_F(Modal, CancelsTheCaptureFirst)
     ModalState state{dialog_, {}, 0};
     Display().Then([&](WindowSystem&) {
         state.result = 2;
-        PostMessage(dialog_, WM_NULL, 0, 0);  // wakes the loop, which then sees the result
+        PostMessage(dialog_, WM_NULL, 0, 0); // wakes the loop, which then sees the result
     });
     RunModal(state);
     std::vector<Logged> log = Log().Take();
@@ -151,7 +151,7 @@ TEST_F(Modal, NestedRunRestoresEachLevel)
     });
     Log().On(dialog_, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_USER)
-            RunModal(inner);  // a message box opened from a handler of the dialog
+            RunModal(inner); // a message box opened from a handler of the dialog
         return std::nullopt;
     });
     RunModal(outer);

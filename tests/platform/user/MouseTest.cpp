@@ -54,22 +54,36 @@ struct ClickCase {
 TEST_F(Mouse, ClicksOnClientAndFrameOfTheActiveWindow)
 {
     const std::vector<ClickCase> cases{
-        {"left on the client", {200, 200}, PointerButton::Left,
+        {"left on the client",
+         {200, 200},
+         PointerButton::Left,
          {{"dialog", WM_LBUTTONDOWN, MK_LBUTTON, Point(96, 77)}, {"dialog", WM_LBUTTONUP, 0, Point(96, 77)}}},
-        {"right on the client", {105, 124}, PointerButton::Right,
+        {"right on the client",
+         {105, 124},
+         PointerButton::Right,
          {{"dialog", WM_RBUTTONDOWN, MK_RBUTTON, Point(1, 1)}, {"dialog", WM_RBUTTONUP, 0, Point(1, 1)}}},
-        {"middle on the client's last pixel", {395, 295}, PointerButton::Middle,
+        {"middle on the client's last pixel",
+         {395, 295},
+         PointerButton::Middle,
          {{"dialog", WM_MBUTTONDOWN, MK_MBUTTON, Point(291, 172)}, {"dialog", WM_MBUTTONUP, 0, Point(291, 172)}}},
-        {"middle on the frame's last pixel", {399, 299}, PointerButton::Middle,
+        {"middle on the frame's last pixel",
+         {399, 299},
+         PointerButton::Middle,
          {{"dialog", WM_NCMBUTTONDOWN, static_cast<WPARAM>(HTBORDER), Point(399, 299)},
           {"dialog", WM_NCMBUTTONUP, static_cast<WPARAM>(HTBORDER), Point(399, 299)}}},
-        {"right on the caption", {250, 110}, PointerButton::Right,
+        {"right on the caption",
+         {250, 110},
+         PointerButton::Right,
          {{"dialog", WM_NCRBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), Point(250, 110)},
           {"dialog", WM_NCRBUTTONUP, static_cast<WPARAM>(HTCAPTION), Point(250, 110)}}},
-        {"middle on the system-menu box", {110, 112}, PointerButton::Middle,
+        {"middle on the system-menu box",
+         {110, 112},
+         PointerButton::Middle,
          {{"dialog", WM_NCMBUTTONDOWN, static_cast<WPARAM>(HTSYSMENU), Point(110, 112)},
           {"dialog", WM_NCMBUTTONUP, static_cast<WPARAM>(HTSYSMENU), Point(110, 112)}}},
-        {"left on the frame", {101, 200}, PointerButton::Left,
+        {"left on the frame",
+         {101, 200},
+         PointerButton::Left,
          {{"dialog", WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTBORDER), Point(101, 200)},
           {"dialog", WM_NCLBUTTONUP, static_cast<WPARAM>(HTBORDER), Point(101, 200)}}},
         {"left on the desktop", {50, 50}, PointerButton::Left, {}},
@@ -87,11 +101,12 @@ TEST_F(Mouse, MovesAreClientOrFrameMessagesWithTheButtonsHeld)
     DrainMessages();
     System().InjectMouseButton(200, 200, PointerButton::Left, true);
     System().InjectMouseMove(210, 205);
-    System().InjectMouseMove(250, 110);  // merged with the move before it
+    System().InjectMouseMove(250, 110); // merged with the move before it
     DrainMessages();
-    EXPECT_TRUE(SequenceIs(Log().Take(), {{"dialog", WM_MOUSEMOVE, 0, Point(96, 77)},
-                                          {"dialog", WM_LBUTTONDOWN, MK_LBUTTON, Point(96, 77)},
-                                          {"dialog", WM_NCMOUSEMOVE, static_cast<WPARAM>(HTCAPTION), Point(250, 110)}}));
+    EXPECT_TRUE(
+        SequenceIs(Log().Take(), {{"dialog", WM_MOUSEMOVE, 0, Point(96, 77)},
+                                  {"dialog", WM_LBUTTONDOWN, MK_LBUTTON, Point(96, 77)},
+                                  {"dialog", WM_NCMOUSEMOVE, static_cast<WPARAM>(HTCAPTION), Point(250, 110)}}));
     POINT cursor;
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor, (POINT{250, 110}));
@@ -148,8 +163,8 @@ TEST_F(Mouse, DisabledAndTransparentWindowsLetThePointerThrough)
     SetActiveWindow(dialog_);
     DrainMessages();
     Log().Clear();
-    Click(104 + 25, 123 + 25);  // over all three children
-    Click(550, 420);            // over the disabled popup: nothing beneath it but the desktop
+    Click(104 + 25, 123 + 25); // over all three children
+    Click(550, 420);           // over the disabled popup: nothing beneath it but the desktop
     EXPECT_TRUE(SequenceIs(Buttons(), {{"behind", WM_LBUTTONDOWN, MK_LBUTTON, Point(25, 25)},
                                        {"behind", WM_LBUTTONUP, 0, Point(25, 25)}}));
 }
@@ -161,8 +176,8 @@ TEST_F(Mouse, CaptureTakesEveryMouseMessageInClientCoordinates)
     Log().Clear();
     EXPECT_EQ(SetCapture(child), HWND{});
     EXPECT_EQ(GetCapture(), child);
-    Click(20, 400);          // far outside, on the desktop
-    Click(250, 110);         // on the dialog's caption
+    Click(20, 400);  // far outside, on the desktop
+    Click(250, 110); // on the dialog's caption
     EXPECT_TRUE(SequenceIs(Buttons(), {{"child", WM_LBUTTONDOWN, MK_LBUTTON, Point(20 - 114, 400 - 133)},
                                        {"child", WM_LBUTTONUP, 0, Point(20 - 114, 400 - 133)},
                                        {"child", WM_LBUTTONDOWN, MK_LBUTTON, Point(250 - 114, 110 - 133)},
@@ -178,7 +193,7 @@ TEST_F(Mouse, CancelModeReleasesTheCaptureOfItsWindow)
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, dialog_);
     SetCapture(child);
     SendMessage(dialog_, WM_CANCELMODE, 0, 0);
-    EXPECT_EQ(GetCapture(), child);  // another window's capture stays
+    EXPECT_EQ(GetCapture(), child); // another window's capture stays
     SendMessage(child, WM_CANCELMODE, 0, 0);
     EXPECT_EQ(GetCapture(), HWND{});
 }
@@ -194,11 +209,17 @@ struct DoubleClickCase {
 TEST_F(Mouse, SecondPressBecomesADoubleClickOnlyWhenTheClassAsksAndInTime)
 {
     const std::vector<DoubleClickCase> cases{
-        {"class with CS_DBLCLKS", CS_DBLCLKS, {200, 200}, 100,
+        {"class with CS_DBLCLKS",
+         CS_DBLCLKS,
+         {200, 200},
+         100,
          {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
         {"class without it", 0, {200, 200}, 100, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
         {"too slow", CS_DBLCLKS, {200, 200}, 600, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
-        {"caption, whatever the class", 0, {250, 110}, 100,
+        {"caption, whatever the class",
+         0,
+         {250, 110},
+         100,
          {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_NCLBUTTONUP}},
     };
     for (const DoubleClickCase& click : cases) {
@@ -210,7 +231,7 @@ TEST_F(Mouse, SecondPressBecomesADoubleClickOnlyWhenTheClassAsksAndInTime)
             return m == WM_NCLBUTTONDOWN || m == WM_NCLBUTTONDBLCLK ? std::optional<LRESULT>(0) : std::nullopt;
         });
         DrainMessages();
-        Display().TheClock().Advance(1000);  // far from any earlier press
+        Display().TheClock().Advance(1000); // far from any earlier press
         Log().Clear();
         Click(click.at.x, click.at.y);
         Display().TheClock().Advance(click.pause);

@@ -47,7 +47,10 @@ TEST_P(Show, SendsShowWindowBeforeReturningAndOnlyWhenVisibilityChanges)
 INSTANTIATE_TEST_SUITE_P(
     Commands, Show,
     ::testing::Values(
-        ShowCase{"hidden window shown and activated", WS_POPUP, SW_SHOW, FALSE,
+        ShowCase{"hidden window shown and activated",
+                 WS_POPUP,
+                 SW_SHOW,
+                 FALSE,
                  {{"w", WM_SHOWWINDOW, TRUE, 0},
                   {"w", WM_WINDOWPOSCHANGING},
                   {"w", WM_NCACTIVATE, TRUE},
@@ -56,14 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"w", WM_ERASEBKGND},
                   {"w", WM_WINDOWPOSCHANGED}},
                  true},
-        ShowCase{"hidden window shown without activation", WS_POPUP | WS_BORDER, SW_SHOWNA, FALSE,
+        ShowCase{"hidden window shown without activation",
+                 WS_POPUP | WS_BORDER,
+                 SW_SHOWNA,
+                 FALSE,
                  {{"w", WM_SHOWWINDOW, TRUE, 0},
                   {"w", WM_WINDOWPOSCHANGING},
                   {"w", WM_NCPAINT},
                   {"w", WM_ERASEBKGND},
                   {"w", WM_WINDOWPOSCHANGED}},
                  false},
-        ShowCase{"active window hidden", WS_POPUP | WS_VISIBLE, SW_HIDE, TRUE,
+        ShowCase{"active window hidden",
+                 WS_POPUP | WS_VISIBLE,
+                 SW_HIDE,
+                 TRUE,
                  {{"w", WM_SHOWWINDOW, FALSE, 0},
                   {"w", WM_WINDOWPOSCHANGING},
                   {"w", WM_WINDOWPOSCHANGED},
@@ -72,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"w", WM_KILLFOCUS}},
                  false},
         ShowCase{"hidden window hidden again: nothing at all", WS_POPUP, SW_HIDE, FALSE, {}, false},
-        ShowCase{"visible active window shown again: nothing at all", WS_POPUP | WS_VISIBLE, SW_SHOW, TRUE, {},
-                 true}));
+        ShowCase{"visible active window shown again: nothing at all", WS_POPUP | WS_VISIBLE, SW_SHOW, TRUE, {}, true}));
 
 TEST_F(WindowSystemTest, TopmostShowWithoutActivationKeepsActiveAndFocus)
 {
@@ -114,21 +122,22 @@ struct MoveCase {
 TEST_F(WindowSystemTest, MoveWindowReportsWhatChanged)
 {
     const std::vector<MoveCase> cases{
-        {"move only", {20, 30, 120, 80},
+        {"move only",
+         {20, 30, 120, 80},
          {{"w", WM_WINDOWPOSCHANGING},
           {"w", WM_NCPAINT},
           {"w", WM_ERASEBKGND},
           {"w", WM_WINDOWPOSCHANGED},
           {"w", WM_MOVE, 0, MAKELPARAM(21, 31)}}},
-        {"size only", {20, 30, 220, 130},
+        {"size only",
+         {20, 30, 220, 130},
          {{"w", WM_WINDOWPOSCHANGING},
           {"w", WM_NCCALCSIZE},
           {"w", WM_NCPAINT},
           {"w", WM_ERASEBKGND},
           {"w", WM_WINDOWPOSCHANGED},
           {"w", WM_SIZE, SIZE_RESTORED, MAKELPARAM(198, 98)}}},
-        {"neither", {20, 30, 220, 130},
-         {{"w", WM_WINDOWPOSCHANGING}, {"w", WM_WINDOWPOSCHANGED}}},
+        {"neither", {20, 30, 220, 130}, {{"w", WM_WINDOWPOSCHANGING}, {"w", WM_WINDOWPOSCHANGED}}},
     };
     HWND hwnd = Make("w", WS_POPUP | WS_BORDER | WS_VISIBLE, {10, 10, 110, 60});
     DrainMessages();
@@ -149,7 +158,7 @@ TEST_F(WindowSystemTest, PositionChangingHandlerCanAlterTheChange)
     HWND hwnd = Make("w", WS_POPUP, {0, 0, 50, 50});
     Log().On(hwnd, [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_WINDOWPOSCHANGING)
-            reinterpret_cast<WINDOWPOS*>(l)->x = 7;  // keeps the window in column 7
+            reinterpret_cast<WINDOWPOS*>(l)->x = 7; // keeps the window in column 7
         return std::nullopt;
     });
     SetWindowPos(hwnd, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -162,7 +171,7 @@ struct FrameCase {
     const char* description;
     DWORD style;
     DWORD exStyle;
-    RECT client;  // in the window's own coordinates
+    RECT client; // in the window's own coordinates
 };
 
 TEST_F(WindowSystemTest, FrameStylesDecideTheClientArea)

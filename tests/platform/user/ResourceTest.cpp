@@ -48,9 +48,9 @@ TEST_F(WindowSystemTest, IconsDrawByMaskThenPicture)
     constexpr Pixel Grey = 0x00808080;
     Canvas canvas(4, 1, Grey);
     EXPECT_TRUE(DrawIcon(canvas.DC(), 0, 0, icon));
-    EXPECT_EQ(canvas.At(0, 0), Grey);                   // transparent
-    EXPECT_EQ(canvas.At(1, 0), Pixel{0x00FF0000});      // the picture's red
-    EXPECT_EQ(canvas.At(2, 0), Pixel{0x007F7F7F});      // white under a clear mask inverts
+    EXPECT_EQ(canvas.At(0, 0), Grey);              // transparent
+    EXPECT_EQ(canvas.At(1, 0), Pixel{0x00FF0000}); // the picture's red
+    EXPECT_EQ(canvas.At(2, 0), Pixel{0x007F7F7F}); // white under a clear mask inverts
     EXPECT_EQ(canvas.At(3, 0), Pixel{0x000000FF});
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(icon));
@@ -88,7 +88,7 @@ TEST_F(WindowSystemTest, IconsAreFoundByResourceName)
         HICON stock = LoadIcon(HINSTANCE{}, id);
         ASSERT_NE(stock, HICON{}) << id;
         EXPECT_EQ(LoadIcon(HINSTANCE{}, id), stock);
-        EXPECT_FALSE(DestroyIcon(stock));  // the window system's own
+        EXPECT_FALSE(DestroyIcon(stock)); // the window system's own
         const Bitmap* picture = IconTable::Process().Picture(stock);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->Width(), 32);
@@ -106,7 +106,7 @@ TEST_F(WindowSystemTest, IconsAreFoundByResourceName)
     EXPECT_EQ(LoadIcon(HINSTANCE{0x1111}, "MAINICON"), HICON{});
     EXPECT_EQ(LoadIcon(module, "OTHER"), HICON{});
     DestroyIcon(icon);
-    EXPECT_EQ(LoadIcon(module, "MAINICON"), HICON{});  // a destroyed icon is no resource
+    EXPECT_EQ(LoadIcon(module, "MAINICON"), HICON{}); // a destroyed icon is no resource
 }
 
 TEST_F(WindowSystemTest, PointerTakesTheCursorOfWhatItIsOver)

@@ -59,7 +59,7 @@ protected:
     {
         std::int16_t answer[2] = {-1, 0x5A5A};
         EXPECT_TRUE(SystemParametersInfo(SPI_GETICONTITLEWRAP, 0, answer, 0));
-        EXPECT_EQ(answer[1], 0x5A5A);  // a 16-bit answer: nothing written beyond it
+        EXPECT_EQ(answer[1], 0x5A5A); // a 16-bit answer: nothing written beyond it
         return answer[0];
     }
 
@@ -73,8 +73,8 @@ TEST_F(Services, MetricsAreThoseOfTheSessionScreen)
         int value;
     };
     for (const Case& metric : {Case{SM_CXSCREEN, 640}, Case{SM_CYSCREEN, 480}, Case{SM_CYCAPTION, 20},
-                               Case{SM_CXBORDER, 1}, Case{SM_CXDLGFRAME, 4}, Case{SM_CXSIZE, 18},
-                               Case{SM_CXICON, 32}, Case{SM_MOUSEPRESENT, 1}, Case{999, 0}, Case{-1, 0}})
+                               Case{SM_CXBORDER, 1}, Case{SM_CXDLGFRAME, 4}, Case{SM_CXSIZE, 18}, Case{SM_CXICON, 32},
+                               Case{SM_MOUSEPRESENT, 1}, Case{999, 0}, Case{-1, 0}})
         EXPECT_EQ(GetSystemMetrics(metric.index), metric.value) << metric.index;
     system_.reset();
     system_ = std::make_unique<WindowSystem>(display_, 800, 600);
@@ -84,10 +84,10 @@ TEST_F(Services, MetricsAreThoseOfTheSessionScreen)
 
 TEST_F(Services, IconTitleWrapIsKeptInWinIniWhenAskedTo)
 {
-    EXPECT_EQ(IconTitleWrap(), 1);  // on when WIN.INI does not say
+    EXPECT_EQ(IconTitleWrap(), 1); // on when WIN.INI does not say
     EXPECT_TRUE(SystemParametersInfo(SPI_SETICONTITLEWRAP, 0, nullptr, 0));
     EXPECT_EQ(IconTitleWrap(), 0);
-    EXPECT_FALSE(std::filesystem::exists(drive_.WinIni()));  // not asked to keep it
+    EXPECT_FALSE(std::filesystem::exists(drive_.WinIni())); // not asked to keep it
     Restart();
     EXPECT_EQ(IconTitleWrap(), 1);
 
@@ -165,9 +165,8 @@ TEST_F(Services, ExitWindowsReturnsWhenOneWindowRefuses)
     for (const Logged& entry : Log().Take())
         if (entry.message == WM_QUERYENDSESSION || entry.message == WM_ENDSESSION)
             session.push_back(entry);
-    EXPECT_TRUE(SequenceIs(session, {{"first", WM_QUERYENDSESSION},
-                                     {"refusing", WM_QUERYENDSESSION},
-                                     {"first", WM_ENDSESSION, FALSE}}));
+    EXPECT_TRUE(SequenceIs(
+        session, {{"first", WM_QUERYENDSESSION}, {"refusing", WM_QUERYENDSESSION}, {"first", WM_ENDSESSION, FALSE}}));
 }
 
 TEST_F(Services, ExitWindowsDoesNotReturnWhenAllAgree)
@@ -176,8 +175,8 @@ TEST_F(Services, ExitWindowsDoesNotReturnWhenAllAgree)
         DWORD code;
         SessionEnding::Kind kind;
     };
-    for (const Case& exit : {Case{EW_RESTARTWINDOWS, SessionEnding::Kind::Restart},
-                             Case{EW_EXITWINDOWS, SessionEnding::Kind::Exit}}) {
+    for (const Case& exit :
+         {Case{EW_RESTARTWINDOWS, SessionEnding::Kind::Restart}, Case{EW_EXITWINDOWS, SessionEnding::Kind::Exit}}) {
         Restart();
         HWND dialog = Make("dialog", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
         Make("other", WS_POPUP, {0, 0, 100, 100});

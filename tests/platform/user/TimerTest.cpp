@@ -64,8 +64,8 @@ TEST_F(Timers, ProceduresAreCalledByDispatchMessage)
     Display().Wait(250);
     RunMessageLoop();
     EXPECT_EQ(fired, (std::vector<Fired>{{HWND{}, id, 100}, {HWND{}, id, 200}, {window_, 7, 250}}));
-    EXPECT_TRUE(Log().Take().empty());  // the window's procedure saw no WM_TIMER
-    EXPECT_NE(SetTimer(HWND{}, 0, 100, RecordTimer), id);  // each gets its own identifier
+    EXPECT_TRUE(Log().Take().empty());                    // the window's procedure saw no WM_TIMER
+    EXPECT_NE(SetTimer(HWND{}, 0, 100, RecordTimer), id); // each gets its own identifier
 }
 
 TEST_F(Timers, SettingAgainRestartsAndKillingStops)
@@ -74,7 +74,7 @@ TEST_F(Timers, SettingAgainRestartsAndKillingStops)
     SetTimer(window_, 2, 400, nullptr);
     Display().Wait(300);
     Display().Then([this](WindowSystem&) {
-        SetTimer(window_, 1, 500, nullptr);  // restarts from 300: next at 800
+        SetTimer(window_, 1, 500, nullptr); // restarts from 300: next at 800
         EXPECT_TRUE(KillTimer(window_, 2));
     });
     Display().Wait(1000);
@@ -96,7 +96,7 @@ TEST_F(Timers, UnknownTimersCannotBeKilled)
 TEST_F(Timers, ABusyTaskGetsOneMessageNotABacklog)
 {
     SetTimer(window_, 1, 100, nullptr);
-    Display().TheClock().Advance(1000);  // the task did not look at its queue for a second
+    Display().TheClock().Advance(1000); // the task did not look at its queue for a second
     DrainMessages();
     EXPECT_EQ(fired, (std::vector<Fired>{{window_, 1, 1000}}));
     Display().Wait(250);

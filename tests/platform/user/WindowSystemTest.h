@@ -29,9 +29,9 @@ protected:
         const char* recording = className ? className : RecordingClass("Recording");
         // The name is known before the first message, so that creation is logged under it.
         log_.NameNext(name);
-        win::HWND hwnd = win::CreateWindowEx(exStyle, recording, name.c_str(), style, rect.left, rect.top,
-                                             rect.right - rect.left, rect.bottom - rect.top, parent,
-                                             static_cast<win::HMENU>(id), win::HINSTANCE{}, nullptr);
+        win::HWND hwnd =
+            win::CreateWindowEx(exStyle, recording, name.c_str(), style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent, static_cast<win::HMENU>(id), win::HINSTANCE{}, nullptr);
         log_.NameNext("");
         if (hwnd != win::HWND{})
             log_.Name(hwnd, name);

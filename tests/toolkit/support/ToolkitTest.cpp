@@ -47,8 +47,7 @@ void ToolkitTest::RunSteps()
 
 void ToolkitTest::Drain()
 {
-    while (!Application->Terminated() && Application->ProcessMessage()) {
-    }
+    while (!Application->Terminated() && Application->ProcessMessage()) {}
 }
 
 std::filesystem::path ToolkitTest::Screenshot(const std::string& name)
