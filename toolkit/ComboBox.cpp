@@ -212,21 +212,9 @@ void TComboBox::DblClick(TMouseButton button, unsigned shift, int x, int y)
 
 bool TComboBox::WantsKey(win::UINT virtualKey) const
 {
-    switch (virtualKey) {
-    case win::VK_RETURN:
-    case win::VK_ESCAPE:
+    if (virtualKey == win::VK_RETURN || virtualKey == win::VK_ESCAPE)
         return DroppedDown();
-    case win::VK_UP:
-    case win::VK_DOWN:
-    case win::VK_HOME:
-    case win::VK_END:
-    case win::VK_PRIOR:
-    case win::VK_NEXT:
-    case win::VK_F4:
-        return true;
-    default:
-        return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
-    }
+    return virtualKey == win::VK_F4 || IsListKey(virtualKey);
 }
 
 bool TComboBox::KeyDown(win::UINT virtualKey, unsigned)

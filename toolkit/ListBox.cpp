@@ -406,7 +406,7 @@ void TListBox::DblClick(TMouseButton button, unsigned shift, int x, int y)
         OnDblClick();
 }
 
-bool TListBox::WantsKey(win::UINT virtualKey) const
+bool IsListKey(win::UINT virtualKey)
 {
     switch (virtualKey) {
     case win::VK_UP:
@@ -419,6 +419,11 @@ bool TListBox::WantsKey(win::UINT virtualKey) const
     default:
         return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
     }
+}
+
+bool TListBox::WantsKey(win::UINT virtualKey) const
+{
+    return IsListKey(virtualKey);
 }
 
 bool TListBox::KeyDown(win::UINT virtualKey, unsigned)

@@ -20,6 +20,8 @@ int ListIndexAfterKey(win::UINT virtualKey, int index, int count, int page);
 // The first item after `index` whose text starts with the letter (either case), going
 // round past the end; -1 when none does.
 int ListIndexOfLetter(const std::vector<std::string>& items, int index, char letter);
+// A key a list takes for itself: a navigation key, or a letter or digit that jumps.
+bool IsListKey(win::UINT virtualKey);
 
 class TListBox : public TItemListControl {
 public:

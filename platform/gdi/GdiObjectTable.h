@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {
@@ -18,36 +19,22 @@ namespace velmora {
 enum class ObjectKind : std::uint8_t { None, DeviceContext, Bitmap, Pen, Brush, Font, Region };
 
 template <typename Object>
-constexpr ObjectKind KindOf();
-template <>
-constexpr ObjectKind KindOf<DeviceContext>()
+constexpr ObjectKind KindOf()
 {
-    return ObjectKind::DeviceContext;
-}
-template <>
-constexpr ObjectKind KindOf<Bitmap>()
-{
-    return ObjectKind::Bitmap;
-}
-template <>
-constexpr ObjectKind KindOf<Pen>()
-{
-    return ObjectKind::Pen;
-}
-template <>
-constexpr ObjectKind KindOf<Brush>()
-{
-    return ObjectKind::Brush;
-}
-template <>
-constexpr ObjectKind KindOf<LogicalFont>()
-{
-    return ObjectKind::Font;
-}
-template <>
-constexpr ObjectKind KindOf<Region>()
-{
-    return ObjectKind::Region;
+    if constexpr (std::is_same_v<Object, DeviceContext>)
+        return ObjectKind::DeviceContext;
+    else if constexpr (std::is_same_v<Object, Bitmap>)
+        return ObjectKind::Bitmap;
+    else if constexpr (std::is_same_v<Object, Pen>)
+        return ObjectKind::Pen;
+    else if constexpr (std::is_same_v<Object, Brush>)
+        return ObjectKind::Brush;
+    else if constexpr (std::is_same_v<Object, LogicalFont>)
+        return ObjectKind::Font;
+    else if constexpr (std::is_same_v<Object, Region>)
+        return ObjectKind::Region;
+    else
+        static_assert(sizeof(Object) == 0, "no kind of graphics object");
 }
 
 class GdiObjectTable {
