@@ -343,6 +343,37 @@ Glyph RenderGlyph(FT_Face face, FT_ULong charCode, bool emboldened)
     return glyph;
 }
 
+// The 256 characters of the face's code page at its current size.
+std::array<Glyph, 256> RenderGlyphs(FT_Face face, const Realization& chosen)
+{
+    std::array<Glyph, 256> glyphs;
+    for (int code = 0; code < 256; ++code) {
+        const auto byte = static_cast<unsigned char>(code);
+        const FT_ULong charCode = chosen.mapping == CharMapping::Unicode ? UnicodeOf(byte) : byte;
+        glyphs[code] = RenderGlyph(face, charCode, chosen.emboldened);
+    }
+    return glyphs;
+}
+
+// How many rows the printable characters' ink reaches above and below the baseline.
+struct GlyphReach {
+    int above = 0;
+    int below = 0;
+};
+
+GlyphReach ReachOf(const std::array<Glyph, 256>& glyphs)
+{
+    GlyphReach reach;
+    for (int code = 0x20; code < 256; ++code) {
+        const Glyph& glyph = glyphs[code];
+        if (glyph.height == 0)
+            continue;
+        reach.above = std::max(reach.above, glyph.top);
+        reach.below = std::max(reach.below, glyph.height - glyph.top);
+    }
+    return reach;
+}
+
 } // namespace
 
 std::shared_ptr<const Font> FontLibrary::Impl::Render(const Realization& chosen, const win::LOGFONT& request,
@@ -351,11 +382,23 @@ std::shared_ptr<const Font> FontLibrary::Impl::Render(const Realization& chosen,
     FT_Face face = chosen.face;
     win::TEXTMETRIC metrics;
     int averageWidth = 0;
+    std::array<Glyph, 256> glyphs;
     if (FT_IS_SCALABLE(face)) {
-        const OutlineSizes sizes = SizeOutline(face, height);
-        metrics.tmAscent = sizes.ascent;
-        metrics.tmDescent = sizes.descent;
-        metrics.tmHeight = sizes.ascent + sizes.descent;
+        // Windows gives a TrueType face at each size the cell its hinted glyphs reach
+        // (the extremes a face records for every size), which is a row or two more than
+        // its scaled ascent and descent at small sizes: Arial at 13 pixels has a cell of
+        // 16. A cell height asked for takes the largest size whose cell fits.
+        OutlineSizes sizes = SizeOutline(face, height);
+        for (;;) {
+            glyphs = RenderGlyphs(face, chosen);
+            const GlyphReach reach = ReachOf(glyphs);
+            metrics.tmAscent = std::max(sizes.ascent, reach.above);
+            metrics.tmDescent = std::max(sizes.descent, reach.below);
+            metrics.tmHeight = metrics.tmAscent + metrics.tmDescent;
+            if (height <= 0 || metrics.tmHeight <= height || sizes.em == 1)
+                break;
+            sizes = SizeOutline(face, -(sizes.em - 1));
+        }
         metrics.tmInternalLeading = metrics.tmHeight - sizes.em;
         metrics.tmExternalLeading = sizes.externalLeading;
         averageWidth = sizes.averageWidth;
@@ -374,15 +417,10 @@ std::shared_ptr<const Font> FontLibrary::Impl::Render(const Realization& chosen,
         }
         metrics.tmDescent = metrics.tmHeight - metrics.tmAscent;
         metrics.tmInternalLeading = metrics.tmHeight - character;
+        glyphs = RenderGlyphs(face, chosen);
     }
-    std::array<Glyph, 256> glyphs;
-    for (int code = 0; code < 256; ++code) {
-        const auto byte = static_cast<unsigned char>(code);
-        const FT_ULong charCode = chosen.mapping == CharMapping::Unicode ? UnicodeOf(byte) : byte;
-        glyphs[code] = RenderGlyph(face, charCode, chosen.emboldened);
-        if (code >= 0x20)
-            metrics.tmMaxCharWidth = std::max(metrics.tmMaxCharWidth, glyphs[code].advance);
-    }
+    for (int code = 0x20; code < 256; ++code)
+        metrics.tmMaxCharWidth = std::max(metrics.tmMaxCharWidth, glyphs[code].advance);
     if (averageWidth <= 0)
         averageWidth = glyphs['x'].advance;
     const int boldExtra = chosen.emboldened ? 1 : 0;

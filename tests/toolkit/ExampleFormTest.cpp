@@ -73,7 +73,7 @@ ComponentLayout AdvancedPage()
             }};
 }
 
-// 420 x 315 at 16 pixels of text, shown at 15/16 of that in Arial 13 px.
+// 420 x 315 at 16 pixels of text, the height Arial 13 px renders at.
 ComponentLayout ExampleForm()
 {
     return {"TTestForm",

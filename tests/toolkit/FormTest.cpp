@@ -127,11 +127,12 @@ TEST_F(FormTest, ScalesPositionsSizesAndClientAreaToTheActualTextHeight)
                          {"ClientHeight", 315},
                          {"Font.Name", std::string_view("Arial")},
                          {"Font.Height", -13},
-                         {"TextHeight", 16}};
+                         {"TextHeight", 17}}; // a row more than Arial 13 px renders
     TestForm& form = MakeForm(layout);
     auto [actual, designed] = form.Scale();
-    ASSERT_EQ(designed, 16);
+    ASSERT_EQ(designed, 17);
     ASSERT_GT(actual, 0);
+    ASSERT_NE(actual, designed);
     auto scaled = [&](int value) { return MulDiv(value, actual, designed); };
     EXPECT_EQ(form.ClientWidth(), scaled(420));
     EXPECT_EQ(form.ClientHeight(), scaled(315));

@@ -312,7 +312,8 @@ TEST_F(TabbedNotebookTest, APageThatGoesKeepsTheSelectionWithinThePagesLeft)
 
 TEST_F(TabbedNotebookTest, ThePageAreaAndTabsScaleWithTheFormOnce)
 {
-    const Props arial = {{"Font.Name", "Arial"sv}, {"Font.Height", -13}, {"TextHeight", 16}};
+    // Designed for a font a row taller than Arial 13 px renders.
+    const Props arial = {{"Font.Name", "Arial"sv}, {"Font.Height", -13}, {"TextHeight", 17}};
     struct Case {
         const char* name;
         Props place;
@@ -323,7 +324,7 @@ TEST_F(TabbedNotebookTest, ThePageAreaAndTabsScaleWithTheFormOnce)
         SCOPED_TRACE(c.name);
         TestForm& form = Build(NotebookForm(arial, c.place));
         auto [actual, designed] = form.Scale();
-        ASSERT_NE(actual, designed) << "Arial 13 px is expected to render at another height";
+        ASSERT_NE(actual, designed);
         auto scaled = [&, a = actual, d = designed](int value) { return MulDiv(value, a, d); };
         EXPECT_EQ(book->Width(), scaled(420));
         EXPECT_EQ(book->Height(), scaled(315));

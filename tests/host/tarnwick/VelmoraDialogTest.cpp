@@ -14,13 +14,13 @@ namespace {
 using testing::Json;
 
 // Tab and button places in the 640 x 480 session (the dialog opens centred).
-constexpr const char* WindowsTab = "click 190 131\n";
-constexpr const char* SystemTab = "click 335 131\n";
-constexpr const char* ProgmanTab = "click 450 131\n";
-constexpr const char* HelpTab = "click 190 113\n";
-constexpr const char* HintsBox = "click 460 382\n";
-constexpr const char* OkButton = "click 162 373\n";
-constexpr const char* CancelButton = "click 230 373\n";
+constexpr const char* WindowsTab = "click 181 122\n";
+constexpr const char* SystemTab = "click 336 122\n";
+constexpr const char* ProgmanTab = "click 458 122\n";
+constexpr const char* HelpTab = "click 181 103\n";
+constexpr const char* HintsBox = "click 469 390\n";
+constexpr const char* OkButton = "click 151 381\n";
+constexpr const char* CancelButton = "click 224 381\n";
 
 struct Display {
     const char* control;
@@ -250,12 +250,12 @@ TEST_F(VelmoraDialog, EnterPressesOk)
 
 TEST_F(VelmoraDialog, OkAfterEditsOnEveryPageWritesThem)
 {
-    Run(std::string("click 300 163\nkey End\nkey Space\ntype mouse.exe\n") + // Edit1
-        "click 150 270\n" +                                                  // MenuDrop: Align Right
-        "click 142 305\n" +                                                  // EnableWarning off
-        SystemTab + "click 140 287\n" +                                      // CB_EFSCN on
-        ProgmanTab + "click 150 193\nclick 150 340\n" +                      // CB_DWE on, last privilege
-        HelpTab + "click 149 220\nclick 367 237\n" +                         // RB_popupcolor gets cell 9
+    Run(std::string("click 298 157\nkey End\nkey Space\ntype mouse.exe\n") + // Edit1
+        "click 138 271\n" +                                                  // MenuDrop: Align Right
+        "click 130 308\n" +                                                  // EnableWarning off
+        SystemTab + "click 128 289\n" +                                      // CB_EFSCN on
+        ProgmanTab + "click 138 189\nclick 138 345\n" +                      // CB_DWE on, last privilege
+        HelpTab + "click 137 217\nclick 370 236\n" +                         // RB_popupcolor gets cell 9
         OkButton + "key Esc\n");
     ExpectFiles({
         {"WIN.INI", "Load=nwpopup.exe clock.exe", "Load=nwpopup.exe clock.exe mouse.exe"},
@@ -293,7 +293,7 @@ class ClosingWithoutOk : public VelmoraDialog, public ::testing::WithParamInterf
 
 TEST_P(ClosingWithoutOk, WritesNothing)
 {
-    Run(std::string(SystemTab) + "click 300 168\ntype x\n" + GetParam().script + "DUMP\n");
+    Run(std::string(SystemTab) + "click 298 162\ntype x\n" + GetParam().script + "DUMP\n");
     EXPECT_EQ(Shown(Dumped(0)), (std::vector<std::string>{"VelmoraControlPanel Control Panel"}));
     ExpectUntouched();
 }
@@ -332,7 +332,7 @@ TEST_F(VelmoraDialog, AHintSwitchOnAReadOnlyHintFileShowsTheErrorBox)
 TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
 {
     std::filesystem::permissions(Windows("PROGMAN.INI"), std::filesystem::perms::owner_read);
-    Run(std::string(ProgmanTab) + "click 150 193\n" + OkButton + "DUMP\nkey Enter\nDUMP\n" + CancelButton + "DUMP\n");
+    Run(std::string(ProgmanTab) + "click 138 189\n" + OkButton + "DUMP\nkey Enter\nDUMP\n" + CancelButton + "DUMP\n");
     Json error = Dumped(0);
     EXPECT_EQ(Shown(error),
               (std::vector<std::string>{"TMessageForm ", "TForm1 Velmora", "VelmoraControlPanel Control Panel"}));
@@ -359,7 +359,7 @@ TEST_F(VelmoraDialog, ABadColourTextStopsLoadingAndLeavesTheRestDesigned)
 {
     Restore("WIN.INI", "MacroColor=128 0 128", "MacroColor=a 2 3");
     // After the error the user gives the popup colour grid cell 9, and presses OK.
-    Run("DUMP\nkey Enter\nDUMP\n" + std::string(HelpTab) + "click 149 220\nclick 367 237\n" + OkButton + "key Esc\n");
+    Run("DUMP\nkey Enter\nDUMP\n" + std::string(HelpTab) + "click 137 217\nclick 370 236\n" + OkButton + "key Esc\n");
     Json error = Dumped(0);
     std::vector<std::string> texts = FrontTexts(error);
     EXPECT_EQ(Shown(error).front(), "TMessageForm ");
@@ -404,19 +404,19 @@ TEST_F(VelmoraDialog, ATextCutOnReadingIsWrittenOnlyWhenChanged)
     Restore("WIN.INI", "Load=nwpopup.exe clock.exe", "Load=" + longText);
     Run(std::string(OkButton) + "key Esc\n");
     EXPECT_NE(Stored("WIN.INI").find("Load=" + longText + "\r\n"), std::string::npos);
-    Run(std::string("click 300 163\nkey End\nkey Backspace\n") + OkButton + "key Esc\n");
+    Run(std::string("click 298 157\nkey End\nkey Backspace\n") + OkButton + "key Esc\n");
     EXPECT_NE(Stored("WIN.INI").find("Load=" + std::string(254, 'x') + "\r\n"), std::string::npos);
 }
 
 TEST_F(VelmoraDialog, AScreenLinesTypedAndConfirmedWithEnterIsBroughtIntoItsLimits)
 {
-    Run(std::string(SystemTab) + "click 285 195\nkey End\nkey Backspace\nkey Backspace\ntype 75\nkey Enter\nkey Esc\n");
+    Run(std::string(SystemTab) + "click 282 191\nkey End\nkey Backspace\nkey Backspace\ntype 75\nkey Enter\nkey Esc\n");
     EXPECT_NE(Stored("SYSTEM.INI").find("ScreenLines=60\r\n"), std::string::npos);
 }
 
 TEST_F(VelmoraDialog, YesAtTheQuestionRestartsWithTheValuesJustWritten)
 {
-    Run(std::string("click 142 305\n") + OkButton + "key Enter\nDUMP\n");
+    Run(std::string("click 130 308\n") + OkButton + "key Enter\nDUMP\n");
     Json restarted = Dumped(0);
     EXPECT_EQ(Shown(restarted), DialogOnly);
     EXPECT_EQ(Named(restarted, "EnableWarning")["checked"], false);
@@ -425,14 +425,14 @@ TEST_F(VelmoraDialog, YesAtTheQuestionRestartsWithTheValuesJustWritten)
 
 TEST_F(VelmoraDialog, TheColourGridGivesTheCheckedButtonItsCell)
 {
-    Run(std::string(HelpTab) + "click 149 220\nclick 367 237\nDUMP\nclick 367 237\nDUMP\n");
+    Run(std::string(HelpTab) + "click 137 217\nclick 370 236\nDUMP\nclick 370 236\nDUMP\n");
     ExpectShows(
         Dumped(0),
         {{"RB_popupcolor", "color", "#ff0000"}, {"RB_jumpcolor", "color", "#0000ff"}, {"ColorGrid1", "itemIndex", 9}});
     EXPECT_EQ(Dumped(1), Dumped(0));
 }
 
-constexpr const char* FindShellButton = "click 420 168\n";
+constexpr const char* FindShellButton = "click 426 162\n";
 
 TEST_F(VelmoraDialog, TheShellBrowseChoosesCancelsAndStartsFromTheLastName)
 {
@@ -452,8 +452,8 @@ TEST_F(VelmoraDialog, TheShellBrowseChoosesCancelsAndStartsFromTheLastName)
 
 TEST_F(VelmoraDialog, TheSystemChartGivesItsColourAndBlackAfterACancel)
 {
-    constexpr const char* UseSystemChart = "click 315 335\n";
-    constexpr const char* GridCell9 = "click 367 237\n";
+    constexpr const char* UseSystemChart = "click 314 340\n";
+    constexpr const char* GridCell9 = "click 370 236\n";
     Run(std::string(HelpTab) + UseSystemChart + GridCell9 + "DUMP\nkey Esc\nDUMP\n" + GridCell9 + "DUMP\n");
     EXPECT_EQ(Shown(Dumped(0)).front(), "TColorDialogForm Color");
     ExpectShows(Dumped(1), {{"RB_jumpcolor", "color", "#000000"}, {"RadioGroup4", "itemIndex", 1}});

@@ -28,9 +28,7 @@ struct FaceSize {
 
 class FaceSizeTest : public ::testing::TestWithParam<FaceSize> {};
 
-// MS Sans Serif is a bitmap face with cells of 13, 16 and 20 pixels (8, 10 and 12
-// points); a request picks the strike whose character or cell height fits.
-TEST_P(FaceSizeTest, PicksTheStrikeWindowsWould)
+TEST_P(FaceSizeTest, HasTheCellAndAscentWindowsGives)
 {
     const FaceSize& size = GetParam();
     TextCanvas canvas(4, 4, MakeFont(size.face, size.height));
@@ -43,6 +41,8 @@ TEST_P(FaceSizeTest, PicksTheStrikeWindowsWould)
     EXPECT_EQ(zero.cy, size.cellHeight);
 }
 
+// MS Sans Serif is a bitmap face with cells of 13, 16 and 20 pixels (8, 10 and 12
+// points); a request picks the strike whose character or cell height fits.
 INSTANTIATE_TEST_SUITE_P(MsSansSerif, FaceSizeTest,
                          ::testing::Values(FaceSize{"MS Sans Serif", HeightFromPoints(8), 13, 11},
                                            FaceSize{"MS Sans Serif", HeightFromPoints(10), 16, 13},
@@ -50,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(MsSansSerif, FaceSizeTest,
                                            FaceSize{"MS Sans Serif", 13, 13, 11}, FaceSize{"MS Sans Serif", 15, 13, 11},
                                            FaceSize{"MS Sans Serif", -13, 16, 13},
                                            FaceSize{"ms sans serif", 0, 13, 11}));
+
+// Arial (Liberation Sans) has the cells Windows gives Arial at 8 and 10 points: the
+// rows its hinted glyphs reach, more than its scaled ascent and descent. A cell height
+// asked for gets the largest size whose cell fits.
+INSTANTIATE_TEST_SUITE_P(Arial, FaceSizeTest,
+                         ::testing::Values(FaceSize{"Arial", HeightFromPoints(8), 14, 11},
+                                           FaceSize{"Arial", -13, 16, 13}, FaceSize{"Arial", 16, 16, 13},
+                                           FaceSize{"Arial", 15, 15, 12}));
+
+// Every character of the code page drawn at the top of a cell leaves its ink inside it.
+TEST(FontTest, OutlineGlyphsStayInsideTheirCell)
+{
+    for (int height : {-8, -11, -13, -16, -20, -24, -40}) {
+        TextCanvas canvas(64, 80, MakeFont("Arial", height));
+        const TEXTMETRIC metrics = canvas.Metrics();
+        for (int code = 0x21; code < 0x100; ++code) {
+            const char text = static_cast<char>(code);
+            const RECT all{0, 0, 64, 80};
+            FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            TextOut(canvas.Dc(), 8, 8, &text, 1);
+            for (int y = 0; y < 80; ++y) {
+                if (y >= 8 && y < 8 + metrics.tmHeight)
+                    continue;
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_EQ(GetPixel(canvas.Dc(), x, y), White)
+                        << "height " << height << ", code " << code << ", row " << y;
+            }
+        }
+    }
+}
 
 TEST(FontTest, EightPointSansSerifHasTheWindowsMetrics)
 {
