@@ -22,6 +22,7 @@ namespace velmora {
 namespace {
 
 using testing::Json;
+using testing::RectOf;
 
 constexpr const char* HintsBox = "click 469 390\n";
 // Three controls of the page "Windows" with hints of 39, 90 and 150 characters.
@@ -64,12 +65,6 @@ win::RECT MeasuredText(const std::string& text)
     win::DeleteObject(font);
     win::DeleteDC(dc);
     return bounds;
-}
-
-std::array<int, 4> RectOf(const Json& window)
-{
-    return {window["rect"][0].get<int>(), window["rect"][1].get<int>(), window["rect"][2].get<int>(),
-            window["rect"][3].get<int>()};
 }
 
 // The visible balloon windows of a dump.

@@ -18,6 +18,7 @@ namespace velmora {
 namespace {
 
 using testing::Json;
+using testing::RectOf;
 
 constexpr int DesignedTextHeight = 16;
 
@@ -35,12 +36,6 @@ std::optional<int> Number(const ComponentLayout& layout, std::string_view proper
             if (const int* value = std::get_if<int>(&each.value))
                 return *value;
     return std::nullopt;
-}
-
-std::array<int, 4> RectOf(const Json& window)
-{
-    return {window["rect"][0].get<int>(), window["rect"][1].get<int>(), window["rect"][2].get<int>(),
-            window["rect"][3].get<int>()};
 }
 
 class VelmoraLayout : public testing::VelmoraRun {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline const Json* FindNamed(const Json& windows, const std::string& name)
                 return found;
     }
     return nullptr;
+}
+
+// A window's screen rectangle: left, top, right, bottom.
+inline std::array<int, 4> RectOf(const Json& window)
+{
+    return {window["rect"][0].get<int>(), window["rect"][1].get<int>(), window["rect"][2].get<int>(),
+            window["rect"][3].get<int>()};
 }
 
 // The texts of a window and of every window in its subtree.
