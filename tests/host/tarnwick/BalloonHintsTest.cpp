@@ -10,6 +10,7 @@
 #include "toolkit/Layout.h"
 
 #include "tests/host/tarnwick/VelmoraRun.h"
+#include "tests/platform/gdi/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,9 @@ std::string HintOf(std::string_view name)
 // The text's extent as the balloon measures it: word-wrapped in MS Sans Serif 8 pt.
 win::RECT MeasuredText(const std::string& text)
 {
-    const win::HDC dc = win::CreateCompatibleDC(win::HDC{});
-    const win::HFONT font =
-        win::CreateFont(-11, 0, 0, 0, win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    const win::HFONT original = win::SelectObject(dc, font);
+    const test::TextCanvas canvas(1, 1, test::MakeFont("MS Sans Serif", -11));
     win::RECT bounds{0, 0, TextWidth, 0};
-    win::DrawText(dc, text, &bounds, win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOPREFIX);
-    win::SelectObject(dc, original);
-    win::DeleteObject(font);
-    win::DeleteDC(dc);
+    win::DrawText(canvas.Dc(), text, &bounds, win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOPREFIX);
     return bounds;
 }
 

@@ -2,12 +2,12 @@
 // place and size times the form's scale, to the pixel, and a screenshot of each page in
 // the build's test-output folder for a person to look at.
 #include "Maindlg/Form1Layout.h"
-#include "platform/gdi/Gdi.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Layout.h"
 #include "toolkit/RadioMark.h"
 
 #include "tests/host/tarnwick/VelmoraRun.h"
+#include "tests/platform/gdi/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -106,41 +106,33 @@ TEST_F(VelmoraLayout, EveryControlSitsAtItsDesignedPlaceTimesTheScale)
 
 // The caption's width in the dialog's font as drawn: "&" marks the next letter, and
 // trailing blanks show nothing.
-int DrawnWidth(win::HDC dc, std::string caption)
+int DrawnWidth(const test::TextCanvas& canvas, std::string caption)
 {
     if (std::size_t at = caption.find('&'); at != std::string::npos)
         caption.erase(at, 1);
     caption.erase(caption.find_last_not_of(' ') + 1);
-    win::SIZE size{};
-    win::GetTextExtentPoint(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    return size.cx;
+    return canvas.Extent(caption);
 }
 
-void ExpectCaptionsFit(win::HDC dc, const Json& window)
+void ExpectCaptionsFit(const test::TextCanvas& canvas, const Json& window)
 {
     const std::string kind = window["class"];
     int mark = kind == "TCheckBox" ? TCheckBox::BoxSize : kind == "TRadioButton" ? RadioMarkSize : -1;
     if (mark >= 0) {
         std::array<int, 4> rect = RectOf(window);
-        EXPECT_LE(mark + TButtonControl::CaptionGap + DrawnWidth(dc, window["text"]), rect[2] - rect[0])
+        EXPECT_LE(mark + TButtonControl::CaptionGap + DrawnWidth(canvas, window["text"]), rect[2] - rect[0])
             << window["name"] << ": \"" << window["text"].get<std::string>() << "\"";
     }
     if (window.contains("children"))
         for (const Json& child : window["children"])
-            ExpectCaptionsFit(dc, child);
+            ExpectCaptionsFit(canvas, child);
 }
 
 TEST_F(VelmoraLayout, EveryCheckBoxAndRadioButtonCaptionFitsBesideItsMark)
 {
     Run("DUMP\n");
-    const win::HDC dc = win::CreateCompatibleDC(win::HDC{});
-    const win::HFONT arial =
-        win::CreateFont(-13, 0, 0, 0, win::FW_NORMAL, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    const win::HFONT original = win::SelectObject(dc, arial);
-    ExpectCaptionsFit(dc, Named(Dumped(0), "Form1"));
-    win::SelectObject(dc, original);
-    win::DeleteObject(arial);
-    win::DeleteDC(dc);
+    const test::TextCanvas canvas(1, 1, test::MakeFont("Arial", -13));
+    ExpectCaptionsFit(canvas, Named(Dumped(0), "Form1"));
 }
 
 // Each page once, for a person to compare with the dialog described; the test checks that
