@@ -36,7 +36,7 @@ void SetUpDrives(const HostOptions& options, std::ostream& err)
         drives.Set('C', driveC);
     }
     SetWindowsDirectory(options.windowsDirectory);
-    if (!drives.Resolve(WindowsDirectory()))
+    if (drives.KindOf(WindowsDirectory()) != DriveTable::PathKind::Folder)
         throw std::runtime_error("the Windows directory " + WindowsDirectory().Text() + " does not exist on drive " +
                                  std::string(1, WindowsDirectory().Drive()) + " (" +
                                  drives.Folder(WindowsDirectory().Drive())->string() + ")");

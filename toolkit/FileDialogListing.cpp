@@ -4,11 +4,8 @@
 #include "platform/kernel/DriveTable.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace velmora {
-namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t VolumeLabelLength = 11;
@@ -60,25 +57,15 @@ enum class EntryKind { File, Folder };
 std::vector<std::string> ListEntries(const DosPath& directory, EntryKind kind, std::string_view patterns)
 {
     std::vector<std::string> names;
-    std::optional<fs::path> host = SessionDrives().Resolve(directory);
-    if (!host)
+    std::optional<std::vector<DirectoryEntry>> entries = SessionDrives().List(directory);
+    if (!entries)
         return names;
-    std::error_code error;
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        std::optional<DosPath> child = directory.Child(name);
-        if (name.front() == '.' || !child)
+    for (const DirectoryEntry& entry : *entries) {
+        if (entry.folder != (kind == EntryKind::Folder))
             continue;
-        std::error_code typeError;
-        bool isFolder = it->is_directory(typeError);
-        bool isFile = it->is_regular_file(typeError);
-        if ((kind == EntryKind::Folder && !isFolder) || (kind == EntryKind::File && !isFile))
+        if (kind == EntryKind::File && !MatchesAnyPattern(entry.name, patterns))
             continue;
-        if (it->is_symlink(typeError) && !SessionDrives().Resolve(*child))
-            continue;
-        if (kind == EntryKind::File && !MatchesAnyPattern(name, patterns))
-            continue;
-        names.push_back(LowerDosName(name));
+        names.push_back(LowerDosName(entry.name));
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -126,16 +113,12 @@ bool HasWildcard(std::string_view text)
 
 bool DirectoryExists(const DosPath& path)
 {
-    std::optional<fs::path> host = SessionDrives().Resolve(path);
-    std::error_code error;
-    return host && fs::is_directory(*host, error);
+    return SessionDrives().KindOf(path) == DriveTable::PathKind::Folder;
 }
 
 bool FileExists(const DosPath& path)
 {
-    std::optional<fs::path> host = SessionDrives().Resolve(path);
-    std::error_code error;
-    return host && fs::is_regular_file(*host, error);
+    return SessionDrives().KindOf(path) == DriveTable::PathKind::File;
 }
 
 std::vector<std::string> ListFiles(const DosPath& directory, std::string_view patterns)
@@ -152,7 +135,7 @@ std::vector<char> MappedDrives()
 {
     std::vector<char> drives;
     for (char letter = 'a'; letter <= 'z'; ++letter)
-        if (SessionDrives().Folder(letter))
+        if (SessionDrives().IsMapped(letter))
             drives.push_back(letter);
     return drives;
 }
@@ -160,11 +143,7 @@ std::vector<char> MappedDrives()
 std::string DriveText(char drive)
 {
     std::string text{LowerAscii(drive), ':'};
-    std::optional<fs::path> folder = SessionDrives().Folder(drive);
-    if (!folder)
-        return text;
-    fs::path tidy = folder->lexically_normal();
-    std::string label = (tidy.has_filename() ? tidy.filename() : tidy.parent_path().filename()).string();
+    std::string label = SessionDrives().Label(drive);
     if (label.empty())
         return text;
     return text + " [" + LowerDosName(label.substr(0, VolumeLabelLength)) + "]";

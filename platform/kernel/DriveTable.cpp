@@ -82,26 +82,116 @@ void DriveTable::Set(char letter, const fs::path& folder)
     std::error_code error;
     fs::path absolute = fs::absolute(folder, error);
     folders_[*index] = error ? folder : absolute;
+    volumes_[*index].reset();
+    resolutions_.Clear();
+}
+
+void DriveTable::SetVolume(char letter, std::shared_ptr<DriveVolume> volume)
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    if (!index)
+        throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+    folders_[*index].reset();
+    volumes_[*index] = std::move(volume);
     resolutions_.Clear();
 }
 
 void DriveTable::Remove(char letter)
 {
     resolutions_.Clear();
-    if (std::optional<std::size_t> index = DriveIndex(letter))
+    if (std::optional<std::size_t> index = DriveIndex(letter)) {
         folders_[*index].reset();
+        volumes_[*index].reset();
+    }
 }
 
 void DriveTable::Clear()
 {
     resolutions_.Clear();
     folders_.fill(std::nullopt);
+    volumes_.fill(nullptr);
 }
 
 std::optional<fs::path> DriveTable::Folder(char letter) const
 {
     std::optional<std::size_t> index = DriveIndex(letter);
     return index ? folders_[*index] : std::nullopt;
+}
+
+bool DriveTable::IsMapped(char letter) const
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    return index && (folders_[*index] || volumes_[*index]);
+}
+
+std::string DriveTable::Label(char letter) const
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    if (!index)
+        return {};
+    if (volumes_[*index])
+        return volumes_[*index]->Label();
+    if (!folders_[*index])
+        return {};
+    fs::path tidy = folders_[*index]->lexically_normal();
+    return (tidy.has_filename() ? tidy.filename() : tidy.parent_path().filename()).string();
+}
+
+std::optional<VolumeFile> DriveTable::Locate(const DosPath& path, bool allowMissingLast) const
+{
+    std::optional<std::size_t> index = DriveIndex(path.Drive());
+    if (index && volumes_[*index]) {
+        std::optional<std::string> found = volumes_[*index]->Resolve(path.Names(), allowMissingLast);
+        return found ? std::optional(VolumeFile{volumes_[*index].get(), *found}) : std::nullopt;
+    }
+    std::optional<fs::path> host = ResolveNames(path, allowMissingLast);
+    return host ? std::optional(VolumeFile{&HostFiles(), host->string()}) : std::nullopt;
+}
+
+DriveTable::PathKind DriveTable::KindOf(const DosPath& path) const
+{
+    std::optional<std::size_t> index = DriveIndex(path.Drive());
+    if (index && volumes_[*index]) {
+        std::optional<std::string> found = volumes_[*index]->Resolve(path.Names(), false);
+        if (!found)
+            return PathKind::Missing;
+        return volumes_[*index]->IsFolder(*found) ? PathKind::Folder : PathKind::File;
+    }
+    std::optional<fs::path> host = Resolve(path);
+    if (!host)
+        return PathKind::Missing;
+    struct stat status {};
+    if (::stat(host->c_str(), &status) != 0)
+        return PathKind::Missing;
+    return S_ISDIR(status.st_mode) ? PathKind::Folder : S_ISREG(status.st_mode) ? PathKind::File : PathKind::Missing;
+}
+
+std::optional<std::vector<DirectoryEntry>> DriveTable::List(const DosPath& directory) const
+{
+    std::optional<std::size_t> index = DriveIndex(directory.Drive());
+    if (index && volumes_[*index]) {
+        std::optional<std::string> found = volumes_[*index]->Resolve(directory.Names(), false);
+        return found ? volumes_[*index]->List(*found) : std::nullopt;
+    }
+    std::optional<fs::path> host = Resolve(directory);
+    if (!host || !IsFolder(*host))
+        return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::optional<DosPath> child = directory.Child(name);
+        if (name.front() == '.' || !child)
+            continue;
+        std::error_code typeError;
+        bool isFolder = it->is_directory(typeError);
+        if (!isFolder && !it->is_regular_file(typeError))
+            continue;
+        if (it->is_symlink(typeError) && !Resolve(*child))
+            continue;
+        entries.push_back({std::move(name), isFolder});
+    }
+    return entries;
 }
 
 std::optional<fs::path> DriveTable::Resolve(const DosPath& path) const

@@ -56,7 +56,7 @@ std::string_view DefaultText(const char* defaultValue)
 }
 
 // file is nullptr for a file that cannot exist, such as a DOS path that resolves nowhere.
-int GetString(const fs::path* file, const char* section, const char* key, const char* defaultValue, char* buffer,
+int GetString(const VolumeFile* file, const char* section, const char* key, const char* defaultValue, char* buffer,
               int size)
 {
     if (!buffer || size <= 0)
@@ -72,7 +72,7 @@ int GetString(const fs::path* file, const char* section, const char* key, const 
     return CopyText(value ? std::string_view(*value) : DefaultText(defaultValue), buffer, size);
 }
 
-win::BOOL WriteString(const fs::path& file, const char* section, const char* key, const char* value)
+win::BOOL WriteString(const VolumeFile& file, const char* section, const char* key, const char* value)
 {
     ProfileStore& store = ProfileStore::Session();
     bool done = key ? (value ? store.Write(file, section, key, value) : store.RemoveKey(file, section, key))
@@ -97,12 +97,12 @@ win::BOOL WriteDosString(const char* section, const char* key, const char* value
     if (!path)
         return win::FALSE;
     if (key && value) {
-        std::optional<fs::path> host = SessionDrives().ResolveForCreate(*path);
-        return host ? WriteString(*host, section, key, value) : win::FALSE;
+        std::optional<VolumeFile> file = SessionDrives().Locate(*path, true);
+        return file ? WriteString(*file, section, key, value) : win::FALSE;
     }
     // Removing from a file that is not there has nothing to do.
-    std::optional<fs::path> host = SessionDrives().Resolve(*path);
-    return host ? WriteString(*host, section, key, value) : win::TRUE;
+    std::optional<VolumeFile> file = SessionDrives().Locate(*path, false);
+    return file ? WriteString(*file, section, key, value) : win::TRUE;
 }
 
 } // namespace
@@ -117,12 +117,13 @@ std::optional<DosPath> ProfileDosPath(std::string_view fileName)
 int GetHostProfileString(const fs::path& file, const char* section, const char* key, const char* defaultValue,
                          char* buffer, int size)
 {
-    return GetString(&file, section, key, defaultValue, buffer, size);
+    VolumeFile onHost{&HostFiles(), file.string()};
+    return GetString(&onHost, section, key, defaultValue, buffer, size);
 }
 
 win::BOOL WriteHostProfileString(const fs::path& file, const char* section, const char* key, const char* value)
 {
-    return section ? WriteString(file, section, key, value) : WriteWithoutSection(key, value);
+    return section ? WriteString({&HostFiles(), file.string()}, section, key, value) : WriteWithoutSection(key, value);
 }
 
 } // namespace velmora
@@ -133,8 +134,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
                             const char* fileName)
 {
     std::optional<velmora::DosPath> path = fileName ? velmora::ProfileDosPath(fileName) : std::nullopt;
-    std::optional<std::filesystem::path> host = path ? velmora::SessionDrives().Resolve(*path) : std::nullopt;
-    return velmora::GetString(host ? &*host : nullptr, section, key, defaultValue, buffer, size);
+    std::optional<velmora::VolumeFile> file = path ? velmora::SessionDrives().Locate(*path, false) : std::nullopt;
+    return velmora::GetString(file ? &*file : nullptr, section, key, defaultValue, buffer, size);
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName)

@@ -1,4 +1,4 @@
-// Reading, caching and editing profile files on host paths.
+// Reading, caching and editing profile files on host paths and on drives' volumes.
 #include "platform/kernel/ProfileStore.h"
 
 #include "platform/kernel/AtomicFile.h"
@@ -67,35 +67,66 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t sizeH
     }
 }
 
+// The host's files, by host path: a folder drive, and the files "velmora profile" names.
+class HostFileVolume final : public Volume {
+public:
+    std::optional<FileStamp> StampOf(const std::string& file) override
+    {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        auto nanoseconds = [](const timespec& time) {
+            return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+        };
+        return FileStamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                         static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                         nanoseconds(status.st_ctim)};
+    }
+
+    std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint, std::string& failure) override
+    {
+        return ReadWholeFile(file, sizeHint, failure);
+    }
+
+    bool Replace(const std::string& file, std::string_view content) override
+    {
+        return ReplaceFileContent(file, content);
+    }
+
+    std::shared_ptr<void> TakeEditTurn(const std::string& file) override { return std::make_shared<ReplaceLock>(file); }
+
+    std::string Key(const std::string& file) const override
+    {
+        // Another spelling of the same absolute path only costs a second entry, which its own
+        // stamp keeps right.
+        fs::path path(file);
+        if (path.is_absolute())
+            return file;
+        std::error_code error;
+        fs::path absolute = fs::absolute(path, error);
+        return (error ? path : absolute).lexically_normal().string();
+    }
+};
+
+VolumeFile OnHost(const fs::path& file)
+{
+    return {&HostFiles(), file.string()};
+}
+
 } // namespace
 
-std::optional<ProfileStore::Stamp> ProfileStore::StampOf(const fs::path& file)
+Volume& HostFiles()
 {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    auto nanoseconds = [](const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; };
-    return Stamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                 static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+    static HostFileVolume files;
+    return files;
 }
 
-std::string ProfileStore::Key(const fs::path& file)
-{
-    // Another spelling of the same absolute path only costs a second entry, which its own
-    // stamp keeps right.
-    if (file.is_absolute())
-        return file.native();
-    std::error_code error;
-    fs::path absolute = fs::absolute(file, error);
-    return (error ? file : absolute).lexically_normal().string();
-}
-
-std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file)
+std::shared_ptr<const ProfileDocument> ProfileStore::Load(const VolumeFile& file)
 {
     static const auto absent = std::make_shared<const ProfileDocument>();
     problem_.reset();
-    std::string key = Key(file);
-    std::optional<Stamp> stamp = StampOf(file);
+    std::string key = file.volume->Key(file.path);
+    std::optional<Stamp> stamp = file.volume->StampOf(file.path);
     if (!stamp) {
         entries_.erase(key);
         return absent;
@@ -106,14 +137,14 @@ std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file)
     std::shared_ptr<const ProfileDocument> document = Parse(file, *stamp);
     // A file that changed while it was read is taken as read, but not kept: the next
     // read looks again.
-    if (document && StampOf(file) == stamp)
+    if (document && file.volume->StampOf(file.path) == stamp)
         Keep(key, *stamp, document);
     else
         entries_.erase(key);
     return document;
 }
 
-std::shared_ptr<const ProfileDocument> ProfileStore::Parse(const fs::path& file, const Stamp& stamp)
+std::shared_ptr<const ProfileDocument> ProfileStore::Parse(const VolumeFile& file, const Stamp& stamp)
 {
     std::string failure;
     if (stamp.size > MaximumFileSize) {
@@ -121,7 +152,7 @@ std::shared_ptr<const ProfileDocument> ProfileStore::Parse(const fs::path& file,
         return nullptr;
     }
     try {
-        std::optional<std::string> content = ReadWholeFile(file, stamp.size, failure);
+        std::optional<std::string> content = file.volume->ReadAll(file.path, stamp.size, failure);
         if (!content) {
             problem_ = failure;
             return nullptr;
@@ -135,14 +166,14 @@ std::shared_ptr<const ProfileDocument> ProfileStore::Parse(const fs::path& file,
     }
 }
 
-bool ProfileStore::Store(const fs::path& file, std::optional<std::string> content)
+bool ProfileStore::Store(const VolumeFile& file, std::optional<std::string> content)
 {
     if (!content)
         return true;
-    if (!ReplaceFileContent(file, *content))
+    if (!file.volume->Replace(file.path, *content))
         return false;
-    std::string key = Key(file);
-    std::optional<Stamp> stamp = StampOf(file);
+    std::string key = file.volume->Key(file.path);
+    std::optional<Stamp> stamp = file.volume->StampOf(file.path);
     if (!stamp) {
         entries_.erase(key);
         return true;
@@ -173,6 +204,11 @@ void ProfileStore::Keep(const std::string& key, const Stamp& stamp, std::shared_
 
 std::optional<std::string> ProfileStore::Read(const fs::path& file, std::string_view section, std::string_view key)
 {
+    return Read(OnHost(file), section, key);
+}
+
+std::optional<std::string> ProfileStore::Read(const VolumeFile& file, std::string_view section, std::string_view key)
+{
     std::shared_ptr<const ProfileDocument> document = Load(file);
     const ProfileDocument::Section* found = document ? document->FindSection(section) : nullptr;
     const ProfileDocument::Key* entry = found ? document->FindKey(*found, key) : nullptr;
@@ -182,6 +218,11 @@ std::optional<std::string> ProfileStore::Read(const fs::path& file, std::string_
 }
 
 std::optional<std::vector<std::string>> ProfileStore::KeyNames(const fs::path& file, std::string_view section)
+{
+    return KeyNames(OnHost(file), section);
+}
+
+std::optional<std::vector<std::string>> ProfileStore::KeyNames(const VolumeFile& file, std::string_view section)
 {
     std::shared_ptr<const ProfileDocument> document = Load(file);
     const ProfileDocument::Section* found = document ? document->FindSection(section) : nullptr;
@@ -195,6 +236,11 @@ std::optional<std::vector<std::string>> ProfileStore::KeyNames(const fs::path& f
 
 std::vector<std::string> ProfileStore::SectionNames(const fs::path& file)
 {
+    return SectionNames(OnHost(file));
+}
+
+std::vector<std::string> ProfileStore::SectionNames(const VolumeFile& file)
+{
     std::shared_ptr<const ProfileDocument> document = Load(file);
     std::vector<std::string> names;
     if (!document)
@@ -207,9 +253,9 @@ std::vector<std::string> ProfileStore::SectionNames(const fs::path& file)
 // Runs an edit of the file's document under the file's replace lock, from the read to
 // the replacement.
 template <typename Edit>
-bool ProfileStore::EditFile(const fs::path& file, Edit edit)
+bool ProfileStore::EditFile(const VolumeFile& file, Edit edit)
 {
-    ReplaceLock lock(file);
+    std::shared_ptr<void> turn = file.volume->TakeEditTurn(file.path);
     try {
         std::shared_ptr<const ProfileDocument> document = Load(file);
         return document && Store(file, edit(*document));
@@ -221,6 +267,21 @@ bool ProfileStore::EditFile(const fs::path& file, Edit edit)
 
 bool ProfileStore::Write(const fs::path& file, std::string_view section, std::string_view key, std::string_view value)
 {
+    return Write(OnHost(file), section, key, value);
+}
+
+bool ProfileStore::RemoveKey(const fs::path& file, std::string_view section, std::string_view key)
+{
+    return RemoveKey(OnHost(file), section, key);
+}
+
+bool ProfileStore::RemoveSection(const fs::path& file, std::string_view section)
+{
+    return RemoveSection(OnHost(file), section);
+}
+
+bool ProfileStore::Write(const VolumeFile& file, std::string_view section, std::string_view key, std::string_view value)
+{
     problem_.reset();
     if (!IsWritableName(section, key) || HasLineBreak(value))
         return false;
@@ -228,12 +289,12 @@ bool ProfileStore::Write(const fs::path& file, std::string_view section, std::st
                     [&](const ProfileDocument& document) { return SetProfileValue(document, section, key, value); });
 }
 
-bool ProfileStore::RemoveKey(const fs::path& file, std::string_view section, std::string_view key)
+bool ProfileStore::RemoveKey(const VolumeFile& file, std::string_view section, std::string_view key)
 {
     return EditFile(file, [&](const ProfileDocument& document) { return RemoveProfileKey(document, section, key); });
 }
 
-bool ProfileStore::RemoveSection(const fs::path& file, std::string_view section)
+bool ProfileStore::RemoveSection(const VolumeFile& file, std::string_view section)
 {
     return EditFile(file, [&](const ProfileDocument& document) { return RemoveProfileSection(document, section); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/kernel/ProfileDocument.h"
+#include "platform/kernel/Volume.h"
 
 #include <chrono>
 #include <cstdint>
@@ -35,11 +36,14 @@ public:
     // The value of a key as read (blanks and one pair of quotes removed); nullopt when the
     // file, the section or the key is absent.
     std::optional<std::string> Read(const std::filesystem::path& file, std::string_view section, std::string_view key);
+    std::optional<std::string> Read(const VolumeFile& file, std::string_view section, std::string_view key);
 
     // The names of the keys of a section, in file order, duplicates included; nullopt
     // when the file or the section is absent.
     std::optional<std::vector<std::string>> KeyNames(const std::filesystem::path& file, std::string_view section);
+    std::optional<std::vector<std::string>> KeyNames(const VolumeFile& file, std::string_view section);
     std::vector<std::string> SectionNames(const std::filesystem::path& file);
+    std::vector<std::string> SectionNames(const VolumeFile& file);
 
     // Edits, each written atomically; false when the edit is refused or cannot be written,
     // and then the file is as it was. An edit that changes nothing writes nothing and
@@ -51,6 +55,10 @@ public:
                std::string_view value);
     bool RemoveKey(const std::filesystem::path& file, std::string_view section, std::string_view key);
     bool RemoveSection(const std::filesystem::path& file, std::string_view section);
+    // The same edits of a file on a drive's volume (a host folder or a disk image).
+    bool Write(const VolumeFile& file, std::string_view section, std::string_view key, std::string_view value);
+    bool RemoveKey(const VolumeFile& file, std::string_view section, std::string_view key);
+    bool RemoveSection(const VolumeFile& file, std::string_view section);
 
     // What kept the last call from reading a file that is there or from making its edit
     // (the file too large, not readable, not enough memory), in words for the user;
@@ -69,11 +77,7 @@ public:
     static ProfileStore& Session();
 
 private:
-    struct Stamp {
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t modified = 0, changed = 0; // nanoseconds
-        friend bool operator==(const Stamp&, const Stamp&) = default;
-    };
+    using Stamp = FileStamp;
     struct Entry {
         Stamp stamp;
         bool settled; // the stamp was old enough to tell any later change
@@ -83,13 +87,11 @@ private:
     // The document of a file as it is on disk now: an empty one for an absent file (or a
     // folder), nullptr for a file that exists but cannot be read, which must not be
     // overwritten as if it were empty.
-    std::shared_ptr<const ProfileDocument> Load(const std::filesystem::path& file);
-    std::shared_ptr<const ProfileDocument> Parse(const std::filesystem::path& file, const Stamp& stamp);
-    bool Store(const std::filesystem::path& file, std::optional<std::string> content);
+    std::shared_ptr<const ProfileDocument> Load(const VolumeFile& file);
+    std::shared_ptr<const ProfileDocument> Parse(const VolumeFile& file, const Stamp& stamp);
+    bool Store(const VolumeFile& file, std::optional<std::string> content);
     template <typename Edit>
-    bool EditFile(const std::filesystem::path& file, Edit edit);
-    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
-    static std::string Key(const std::filesystem::path& file);
+    bool EditFile(const VolumeFile& file, Edit edit);
     bool IsSettled(const Stamp& stamp) const;
     void Keep(const std::string& key, const Stamp& stamp, std::shared_ptr<const ProfileDocument> document);
 

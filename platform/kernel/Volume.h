@@ -1,0 +1,70 @@
+// The file system a drive leads to, as the profile store and the drive table use it: a
+// host folder, or a FAT volume inside a disk image. A volume names its files by paths it
+// gave out itself (host paths for folders, the names below the root for an image).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// What tells that a file changed: equal stamps, taken far enough apart in time, mean the
+// same content.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0; // nanoseconds
+    std::uint64_t version = 0;              // a volume's own count of its changes
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+class Volume {
+public:
+    virtual ~Volume() = default;
+
+    // nullopt for a file that is absent or is no regular file.
+    virtual std::optional<FileStamp> StampOf(const std::string& file) = 0;
+    // The whole file, or nullopt with failure saying why in words for the user. The size
+    // is a hint only.
+    virtual std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint,
+                                               std::string& failure) = 0;
+    // Replaces the whole content so that a crash leaves the old or the new: false, with
+    // the old content kept, when it cannot.
+    virtual bool Replace(const std::string& file, std::string_view content) = 0;
+    // Held from an edit's read to its replacement, so that writers of one file take turns.
+    virtual std::shared_ptr<void> TakeEditTurn(const std::string& file) = 0;
+    // The key under which a file's parsed content is kept: equal for the same file.
+    virtual std::string Key(const std::string& file) const = 0;
+};
+
+// The host's own files, by host path: what a folder drive is.
+Volume& HostFiles();
+
+// A file on a volume, as a drive resolves a DOS path.
+struct VolumeFile {
+    Volume* volume = nullptr;
+    std::string path;
+};
+
+struct DirectoryEntry {
+    std::string name;
+    bool folder = false;
+};
+
+// A volume with its own names: what an image drive is. Names are matched without regard
+// to case; the path "" is the root.
+class DriveVolume : public Volume {
+public:
+    // The path of the file or folder names lead to; with allowMissingLast, a missing last
+    // name gives the path where a file of that name would be made.
+    virtual std::optional<std::string> Resolve(const std::vector<std::string>& names, bool allowMissingLast) = 0;
+    virtual std::optional<std::vector<DirectoryEntry>> List(const std::string& folder) = 0;
+    virtual bool IsFolder(const std::string& path) = 0;
+    // What the file-open dialog shows beside the drive letter.
+    virtual std::string Label() const = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+// One file allocation table in memory: reading entries, changing them, and writing the
+// sectors that changed to every copy on the volume.
+#pragma once
+
+#include "platform/kernel/fat/BlockDevice.h"
+#include "platform/kernel/fat/FatGeometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace velmora {
+
+class FatTable {
+public:
+    // The first copy as it is on the volume; nullopt when it cannot be read.
+    static std::optional<FatTable> Load(BlockDevice& volume, const FatGeometry& geometry);
+    // Whether every copy holds the same bytes as the first.
+    static bool CopiesAgree(BlockDevice& volume, const FatGeometry& geometry);
+
+    std::uint32_t Get(std::uint32_t cluster) const;
+    void Set(std::uint32_t cluster, std::uint32_t value);
+
+    // The clusters of a chain from start, checked: every link a data cluster, no cluster
+    // twice, and, when expected is given, exactly that many. nullopt when it is broken.
+    std::optional<std::vector<std::uint32_t>> Chain(std::uint32_t start, std::optional<std::size_t> expected) const;
+    // count free clusters, lowest first; nullopt when there are fewer.
+    std::optional<std::vector<std::uint32_t>> FreeClusters(std::size_t count) const;
+
+    // Writes the changed sectors to each copy in turn; the changes are then forgotten.
+    bool WriteChanges(BlockDevice& volume);
+
+private:
+    explicit FatTable(const FatGeometry& geometry) : geometry_(geometry) {}
+
+    FatGeometry geometry_;
+    std::vector<std::uint8_t> bytes_;
+    std::set<std::uint32_t> changedSectors_;
+};
+
+} // namespace velmora

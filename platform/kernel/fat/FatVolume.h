@@ -1,0 +1,67 @@
+// A FAT12/FAT16 volume on a block device, as a drive. Every chain is checked before it is
+// followed. A file is replaced by a copy-on-write commit, each step flushed before the
+// next: the new content into free clusters, those chained in every FAT copy, the one
+// sector with the file's directory entry rewritten, the old chain freed. A crash leaves
+// the old or the new whole file, at worst with clusters that belong to no file.
+#pragma once
+
+#include "platform/kernel/Volume.h"
+#include "platform/kernel/fat/BlockDevice.h"
+#include "platform/kernel/fat/FatDirectory.h"
+#include "platform/kernel/fat/FatGeometry.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace velmora {
+
+class FatTable;
+
+class FatVolume final : public DriveVolume {
+public:
+    // Checks the boot sector and that the FAT copies agree; throws ImageError when not.
+    // stamp tells when the volume may have changed under it (the image file's own stamp);
+    // label is shown when the volume has none of its own.
+    FatVolume(std::shared_ptr<BlockDevice> device, std::function<FileStamp()> stamp, std::string label);
+
+    std::optional<FileStamp> StampOf(const std::string& file) override;
+    std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint, std::string& failure) override;
+    bool Replace(const std::string& file, std::string_view content) override;
+    std::shared_ptr<void> TakeEditTurn(const std::string&) override { return nullptr; }
+    std::string Key(const std::string& file) const override;
+
+    std::optional<std::string> Resolve(const std::vector<std::string>& names, bool allowMissingLast) override;
+    std::optional<std::vector<DirectoryEntry>> List(const std::string& folder) override;
+    bool IsFolder(const std::string& path) override;
+    std::string Label() const override;
+
+    const FatGeometry& Geometry() const { return geometry_; }
+
+private:
+    struct Found {
+        std::optional<FatEntry> entry; // nullopt: the root
+        std::uint32_t parentStart = 0; // 0: the root
+    };
+
+    FileStamp VolumeStamp();
+    void DropWhenChanged();
+    std::optional<DirectoryImage> ReadDirectory(std::uint32_t start, const FatTable& table);
+    std::optional<Found> Find(const std::string& path, const FatTable& table);
+    bool Commit(const std::string& path, std::string_view content);
+    bool CreateEntry(const std::string& name, std::uint32_t parentStart, const FatTable& table,
+                     std::span<const std::uint8_t> record);
+    bool RewriteRecord(std::uint64_t offset, std::span<const std::uint8_t> record, bool clearNext);
+
+    std::shared_ptr<BlockDevice> device_;
+    std::function<FileStamp()> stamp_;
+    std::string fallbackLabel_;
+    FatGeometry geometry_;
+    std::uint64_t version_ = 0;
+    std::uint64_t volumeId_;
+    FileStamp seen_;
+    std::unordered_map<std::string, std::optional<std::string>> resolutions_;
+    std::unordered_map<std::string, std::optional<FileStamp>> stamps_;
+};
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+// Opening a disk image as a drive: the container recognised, the image refused when
+// another program uses it and locked while this one does, the partition chosen, and the
+// FAT volume on it checked.
+#pragma once
+
+#include "platform/kernel/Volume.h"
+#include "platform/kernel/fat/BlockDevice.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// The volume of image (partition number, or the default one). Throws ImageError with the
+// reason, before anything is written, when the image cannot be used.
+std::shared_ptr<DriveVolume> OpenImageDrive(const std::filesystem::path& image, std::optional<int> partition);
+
+// The FAT volume on a disk: its partition, or the whole disk without a partition table.
+std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition);
+
+} // namespace velmora
