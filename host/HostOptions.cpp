@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,11 +26,6 @@ namespace {
 constexpr int MinimumScreenWidth = 320;
 constexpr int MinimumScreenHeight = 200;
 constexpr int MaximumScreenSide = 4096;
-
-// A value that passed CLI11 but not our checks.
-class OptionError : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 std::filesystem::path ExpandHome(const std::string& folder)
 {
@@ -50,20 +46,34 @@ std::optional<int> WholeNumber(std::string_view text)
     return value;
 }
 
+// A disk image at least has whole sectors (a fixed VHD one more for its footer), or
+// starts as a container does; anything else given as a drive is a mistake.
+bool LooksLikeDiskImage(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size == 0)
+        return false;
+    if (size % 512 == 0)
+        return true;
+    std::ifstream stream(file, std::ios::binary);
+    char start[4] = {};
+    stream.read(start, sizeof start);
+    return std::string_view(start, 4) == "QFI\xfb" || std::string_view(start, 4) == "KDMV" ||
+           std::string_view(start, 4) == "# Di" || std::string_view(start, 4) == "<<< ";
+}
+
+std::optional<int> PartitionNumber(std::string_view text)
+{
+    std::optional<int> number = WholeNumber(text);
+    return number && *number >= 1 && *number <= 255 ? number : std::nullopt;
+}
+
 DriveOption ParseDrive(const std::string& text)
 {
-    std::string option = "--drive " + text + ": ";
     if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != '=')
-        throw OptionError(option + "expected a drive letter, '=' and a folder, as in C=~/dos/c");
-    DriveOption drive;
-    drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    drive.folder = ExpandHome(text.substr(2));
-    std::error_code error;
-    if (!std::filesystem::exists(drive.folder, error))
-        throw OptionError(option + "the folder " + drive.folder.string() + " does not exist");
-    if (!std::filesystem::is_directory(drive.folder, error))
-        throw OptionError(option + drive.folder.string() + " is not a folder");
-    return drive;
+        throw OptionError("--drive " + text + ": expected a drive letter, '=' and a folder, as in C=~/dos/c");
+    return MakeDriveOption("--drive " + text, text[0], text.substr(2));
 }
 
 void ParseScreen(const std::string& text, HostOptions& options)
@@ -113,6 +123,38 @@ std::filesystem::path ExistingFile(const std::string& option, const std::string&
     return file;
 }
 
+} // namespace
+
+DriveOption MakeDriveOption(const std::string& option, char letter, const std::string& text)
+{
+    std::string prefix = option + ": ";
+    DriveOption drive;
+    drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    drive.path = ExpandHome(text);
+    std::error_code error;
+    // "PATH@N" names partition N of the image PATH, unless PATH@N itself exists.
+    std::size_t at = text.rfind('@');
+    if (!std::filesystem::exists(drive.path, error) && at != std::string::npos && at > 0) {
+        std::filesystem::path image = ExpandHome(text.substr(0, at));
+        if (std::filesystem::is_regular_file(image, error)) {
+            drive.partition = PartitionNumber(std::string_view(text).substr(at + 1));
+            if (!drive.partition)
+                throw OptionError(prefix + "expected a partition number from 1 to 255 after '@'");
+            drive.path = image;
+        }
+    }
+    if (!std::filesystem::exists(drive.path, error))
+        throw OptionError(prefix + "the folder " + drive.path.string() + " does not exist");
+    if (std::filesystem::is_directory(drive.path, error))
+        return drive;
+    if (!std::filesystem::is_regular_file(drive.path, error) || !LooksLikeDiskImage(drive.path))
+        throw OptionError(prefix + drive.path.string() + " is neither a folder nor a disk image");
+    drive.image = true;
+    return drive;
+}
+
+namespace {
+
 struct RawOptions {
     std::vector<std::string> drives;
     std::string windowsDirectory;
@@ -152,10 +194,13 @@ HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
 
 void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
 {
+    // One value per use, so that a subcommand can follow the last one.
     app.add_option("--drive", raw.drives,
-                   "Map a DOS drive letter to a host folder (repeatable); "
-                   "without C=, drive C is Velmora's own")
-        ->type_name("L=DIR");
+                   "Map a DOS drive letter to a host folder or to a FAT volume in a disk image, "
+                   "partition N with @N (repeatable); without C=, drive C is Velmora's own")
+        ->type_name("L=PATH[@N]")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");
     app.add_option("--screen", raw.screen, "Size of the virtual screen (default 640x480)")->type_name("WxH");

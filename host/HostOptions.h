@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,23 @@ namespace velmora {
 
 struct DriveOption {
     char letter = 'C';            // upper case
-    std::filesystem::path folder; // an existing folder, "~/" expanded
+    std::filesystem::path path;   // an existing folder or disk image, "~/" expanded
+    bool image = false;           // path is a disk image
+    std::optional<int> partition; // of an image: the partition given with @N
 
     friend bool operator==(const DriveOption&, const DriveOption&) = default;
 };
+
+// A value that passed the command-line parser but not our checks; its text names the
+// option and what is wrong.
+class OptionError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The drive of letter (either case) at PATH or PATH@N: a host folder, or a disk image
+// and, after "@", its partition. option names where the value came from in messages
+// ("--drive C=x"). Throws OptionError.
+DriveOption MakeDriveOption(const std::string& option, char letter, const std::string& path);
 
 struct HostOptions {
     std::vector<DriveOption> drives; // as given; without C, the session uses its own drive C

@@ -1,8 +1,10 @@
 // velmora profile get|set: the profile service on host files, for scripts and for testing
-// the service from outside. The arguments are taken by position only, so that a value such
-// as "-1" or "--x" is written as given.
+// the service from outside. A FILE on a drive given with --drive ("C:\WINDOWS\WIN.INI")
+// is a DOS path and goes through that drive, a folder or a disk image. The arguments are
+// taken by position only, so that a value such as "-1" or "--x" is written as given.
 #include "host/ProfileCommand.h"
 
+#include "platform/kernel/DriveTable.h"
 #include "platform/kernel/PrivateProfile.h"
 #include "platform/kernel/ProfileStore.h"
 
@@ -18,7 +20,9 @@ namespace {
 
 constexpr std::string_view Usage = "usage: velmora profile get FILE SECTION KEY [DEFAULT]\n"
                                    "       velmora profile set FILE SECTION KEY VALUE\n"
-                                   "Reads or writes one key of a profile (.INI) file on this computer.\n";
+                                   "Reads or writes one key of a profile (.INI) file on this computer. After --drive\n"
+                                   "options (velmora --drive C=hdd.img profile ...), FILE may be a DOS path such as\n"
+                                   "C:\\WINDOWS\\WIN.INI on a drive given: a folder or a disk image.\n";
 
 // The applet reads through a 256-byte buffer, and so does this command.
 constexpr int ReadBufferSize = 256;
@@ -29,11 +33,19 @@ const std::optional<std::string>& ReadProblem()
     return ProfileStore::Session().Problem();
 }
 
+// Whether FILE names a file on one of the drives given, rather than on the host.
+bool IsOnGivenDrive(std::string_view file)
+{
+    return file.size() >= 2 && file[1] == ':' && SessionDrives().IsMapped(file[0]) && DosPath::Parse(file);
+}
+
 int Get(char** argv, int argc)
 {
     char buffer[ReadBufferSize];
     const char* defaultValue = argc == 5 ? argv[4] : "";
-    int count = GetHostProfileString(argv[1], argv[2], argv[3], defaultValue, buffer, ReadBufferSize);
+    int count = IsOnGivenDrive(argv[1])
+                    ? win::GetPrivateProfileString(argv[2], argv[3], defaultValue, buffer, ReadBufferSize, argv[1])
+                    : GetHostProfileString(argv[1], argv[2], argv[3], defaultValue, buffer, ReadBufferSize);
     // The default is what a program reading the file would get, so it is printed all the
     // same; the warning says it is no answer from the file.
     if (ReadProblem())
@@ -50,7 +62,9 @@ int Get(char** argv, int argc)
 
 int Set(char** argv)
 {
-    if (WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]) == win::FALSE) {
+    win::BOOL written = IsOnGivenDrive(argv[1]) ? win::WritePrivateProfileString(argv[2], argv[3], argv[4], argv[1])
+                                                : WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]);
+    if (written == win::FALSE) {
         if (ReadProblem())
             std::fprintf(stderr, "Unable to write to %s: %s\n", argv[1], ReadProblem()->c_str());
         else

@@ -9,6 +9,8 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/kernel/fat/ImageDrive.h"
+#include "platform/kernel/fat/ImageError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,12 +25,16 @@
 namespace velmora {
 namespace {
 
+std::string DriveDescription(char letter)
+{
+    std::optional<std::filesystem::path> folder = SessionDrives().Folder(letter);
+    return folder ? folder->string() : SessionDrives().Label(letter);
+}
+
 void SetUpDrives(const HostOptions& options, std::ostream& err)
 {
     DriveTable& drives = SessionDrives();
-    drives.Clear();
-    for (const DriveOption& drive : options.drives)
-        drives.Set(drive.letter, drive.folder);
+    MapGivenDrives(options);
     if (!options.HasDrive('C')) {
         std::filesystem::path driveC = DefaultDriveCFolder();
         if (EnsureDriveC(driveC, FindResourceFolder() / "drive_c"))
@@ -39,7 +45,7 @@ void SetUpDrives(const HostOptions& options, std::ostream& err)
     if (drives.KindOf(WindowsDirectory()) != DriveTable::PathKind::Folder)
         throw std::runtime_error("the Windows directory " + WindowsDirectory().Text() + " does not exist on drive " +
                                  std::string(1, WindowsDirectory().Drive()) + " (" +
-                                 drives.Folder(WindowsDirectory().Drive())->string() + ")");
+                                 DriveDescription(WindowsDirectory().Drive()) + ")");
 }
 
 std::vector<std::filesystem::path> AppletFiles(const HostOptions& options, std::ostream& err)
@@ -84,6 +90,26 @@ std::vector<ScriptCommand> ReadScript(const std::string& script)
 
 } // namespace
 
+void MapGivenDrives(const HostOptions& options)
+{
+    DriveTable& drives = SessionDrives();
+    drives.Clear();
+    for (const DriveOption& drive : options.drives) {
+        if (!drive.image) {
+            drives.Set(drive.letter, drive.path);
+            continue;
+        }
+        std::string given = "--drive " + std::string(1, drive.letter) + "=" + drive.path.string() +
+                            (drive.partition ? "@" + std::to_string(*drive.partition) : std::string());
+        try {
+            drives.SetVolume(drive.letter, OpenImageDrive(drive.path, drive.partition));
+        } catch (const ImageError& error) {
+            drives.Clear();
+            throw ImageError(given + ": cannot use the image " + drive.path.string() + ": " + error.what());
+        }
+    }
+}
+
 int RunVelmora(const HostOptions& options, std::ostream& err)
 {
     std::vector<ScriptCommand> script;
@@ -101,6 +127,15 @@ int RunVelmora(const HostOptions& options, std::ostream& err)
 
     try {
         SetUpDrives(options, err);
+    } catch (const ImageError& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+
+    try {
         SessionSettings settings{options.screenWidth, options.screenHeight, AppletFiles(options, err), options.open};
         std::unique_ptr<Display> display;
         HeadlessDisplay* headless = nullptr;

@@ -11,6 +11,12 @@ namespace velmora {
 // The process's exit status: 0 after a session that met no problem; 1 when a library
 // was skipped, an applet to open was not found, a screenshot or dump failed, or the
 // session could not start; 2 for a script that does not parse.
+// 2 also when a disk image given as a drive cannot be used, with the reason on err.
 int RunVelmora(const HostOptions& options, std::ostream& err);
+
+// Maps the drives given on the command line, opening each disk image (and locking it for
+// as long as the session's drive table keeps it). Throws ImageError, with a message that
+// names the option and the image, when an image cannot be used.
+void MapGivenDrives(const HostOptions& options);
 
 } // namespace velmora

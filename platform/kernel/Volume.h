@@ -29,8 +29,7 @@ public:
     virtual std::optional<FileStamp> StampOf(const std::string& file) = 0;
     // The whole file, or nullopt with failure saying why in words for the user. The size
     // is a hint only.
-    virtual std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint,
-                                               std::string& failure) = 0;
+    virtual std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint, std::string& failure) = 0;
     // Replaces the whole content so that a crash leaves the old or the new: false, with
     // the old content kept, when it cannot.
     virtual bool Replace(const std::string& file, std::string_view content) = 0;

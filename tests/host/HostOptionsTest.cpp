@@ -88,52 +88,52 @@ TEST_P(OptionsParse, IntoTheSessionsSettings)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, OptionsParse,
-    testing::Values(GoodOptions{{}, [](HostOptions&, const OptionsFixture&) {}},
-                    GoodOptions{{"--drive", "C={tmp}/c", "--drive", "d={tmp}/d"},
-                                [](HostOptions& o, const OptionsFixture& f) {
-                                    o.drives = {{'C', f.Path("c")}, {'D', f.Path("d")}};
-                                }},
-                    GoodOptions{{"--drive=C=~/c"},
-                                [](HostOptions& o, const OptionsFixture& f) {
-                                    o.drives = {{'C', f.Path("c")}};
-                                }},
-                    GoodOptions{{"--windows-dir", "c:/win/sub/"},
-                                [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
-                    GoodOptions{{"--windows-dir", "C:\\"},
-                                [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\"; }},
-                    GoodOptions{{"--drive", "D={tmp}/d", "--windows-dir", "D:\\WIN31"},
-                                [](HostOptions& o, const OptionsFixture& f) {
-                                    o.drives = {{'D', f.Path("d")}};
-                                    o.windowsDirectory = "D:\\WIN31";
-                                }},
-                    GoodOptions{{"--screen", "800x600"},
-                                [](HostOptions& o, const OptionsFixture&) {
-                                    o.screenWidth = 800;
-                                    o.screenHeight = 600;
-                                }},
-                    GoodOptions{{"--screen", "1024X768"},
-                                [](HostOptions& o, const OptionsFixture&) {
-                                    o.screenWidth = 1024;
-                                    o.screenHeight = 768;
-                                }},
-                    GoodOptions{{"--scale", "3"}, [](HostOptions& o, const OptionsFixture&) { o.scale = 3; }},
-                    GoodOptions{{"--headless"}, [](HostOptions& o, const OptionsFixture&) { o.headless = true; }},
-                    GoodOptions{{"--script", "-"},
-                                [](HostOptions& o, const OptionsFixture&) {
-                                    o.script = "-";
-                                    o.headless = true;
-                                }},
-                    GoodOptions{{"--script", "{tmp}/script.txt"},
-                                [](HostOptions& o, const OptionsFixture& f) {
-                                    o.script = f.Path("script.txt").string();
-                                    o.headless = true;
-                                }},
-                    GoodOptions{{"--open", "Velmora"},
-                                [](HostOptions& o, const OptionsFixture&) { o.open = "Velmora"; }},
-                    GoodOptions{{"--applet", "{tmp}/libapplet.so", "--applet", "~/libapplet.so"},
-                                [](HostOptions& o, const OptionsFixture& f) {
-                                    o.applets = {f.Path("libapplet.so"), f.Path("libapplet.so")};
-                                }}));
+    testing::Values(
+        GoodOptions{{}, [](HostOptions&, const OptionsFixture&) {}},
+        GoodOptions{{"--drive", "C={tmp}/c", "--drive", "d={tmp}/d"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'C', f.Path("c"), false, std::nullopt}, {'D', f.Path("d"), false, std::nullopt}};
+                    }},
+        GoodOptions{{"--drive=C=~/c"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'C', f.Path("c"), false, std::nullopt}};
+                    }},
+        GoodOptions{{"--windows-dir", "c:/win/sub/"},
+                    [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
+        GoodOptions{{"--windows-dir", "C:\\"},
+                    [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\"; }},
+        GoodOptions{{"--drive", "D={tmp}/d", "--windows-dir", "D:\\WIN31"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'D', f.Path("d"), false, std::nullopt}};
+                        o.windowsDirectory = "D:\\WIN31";
+                    }},
+        GoodOptions{{"--screen", "800x600"},
+                    [](HostOptions& o, const OptionsFixture&) {
+                        o.screenWidth = 800;
+                        o.screenHeight = 600;
+                    }},
+        GoodOptions{{"--screen", "1024X768"},
+                    [](HostOptions& o, const OptionsFixture&) {
+                        o.screenWidth = 1024;
+                        o.screenHeight = 768;
+                    }},
+        GoodOptions{{"--scale", "3"}, [](HostOptions& o, const OptionsFixture&) { o.scale = 3; }},
+        GoodOptions{{"--headless"}, [](HostOptions& o, const OptionsFixture&) { o.headless = true; }},
+        GoodOptions{{"--script", "-"},
+                    [](HostOptions& o, const OptionsFixture&) {
+                        o.script = "-";
+                        o.headless = true;
+                    }},
+        GoodOptions{{"--script", "{tmp}/script.txt"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.script = f.Path("script.txt").string();
+                        o.headless = true;
+                    }},
+        GoodOptions{{"--open", "Velmora"}, [](HostOptions& o, const OptionsFixture&) { o.open = "Velmora"; }},
+        GoodOptions{{"--applet", "{tmp}/libapplet.so", "--applet", "~/libapplet.so"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.applets = {f.Path("libapplet.so"), f.Path("libapplet.so")};
+                    }}));
 
 struct BadOptions {
     std::vector<std::string> arguments;
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--drive", "C={tmp}/none"},
                    "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
         BadOptions{{"--drive", "C={tmp}/script.txt"},
-                   "velmora: --drive C={tmp}/script.txt: {tmp}/script.txt is not a folder\n"},
+                   "velmora: --drive C={tmp}/script.txt: {tmp}/script.txt is neither a folder nor a disk image\n"},
         BadOptions{{"--drive", "C={tmp}/c", "--drive", "c={tmp}/d"},
                    "velmora: --drive c={tmp}/d: drive C is given twice\n"},
         BadOptions{{"--windows-dir", "WINDOWS"},
