@@ -1,5 +1,6 @@
 // F_OFD_GETLK tells whether another description holds a lock, but not whose (its pid is
-// -1 for these locks); /proc/locks and /proc/PID/fd tell whose, where this user may look.
+// -1 for these locks, and so it is in /proc/locks on most kernels); /proc/PID/fd tells
+// who has the image open, where this user may look.
 #include "platform/kernel/fat/ImageLock.h"
 
 #include <cerrno>
@@ -88,8 +89,9 @@ bool OpenForWriting(long pid, const std::string& fd)
     return false;
 }
 
-// Another process with the file open for writing, found through /proc/PID/fd.
-std::optional<long> Writer(const struct stat& file)
+// Another process with the file open (for writing, when writing is given), found
+// through /proc/PID/fd.
+std::optional<long> OpenedBy(const struct stat& file, bool writing)
 {
     std::error_code error;
     for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
@@ -103,7 +105,7 @@ std::optional<long> Writer(const struct stat& file)
              fd.increment(listError)) {
             struct stat target {};
             if (::stat(fd->path().c_str(), &target) == 0 && target.st_dev == file.st_dev &&
-                target.st_ino == file.st_ino && OpenForWriting(pid, fd->path().filename().string()))
+                target.st_ino == file.st_ino && (!writing || OpenForWriting(pid, fd->path().filename().string())))
                 return pid;
         }
     }
@@ -119,12 +121,16 @@ std::optional<std::string> ImageInUse(int fd)
         return std::nullopt;
     bool permissions = LockedByOther(fd, PermissionBase, 2);
     if (permissions || LockedByOther(fd, SharedBase, SharedBytes)) {
+        // These locks show no owner on most kernels; a process that has the image open
+        // is then the one.
         std::optional<long> holder = permissions ? LockHolder(file, PermissionBase, PermissionBase + 1)
                                                  : LockHolder(file, SharedBase, SharedBase + SharedBytes - 1);
+        if (!holder)
+            holder = OpenedBy(file, false);
         return "it is in use by " + (holder ? Describe(*holder) : std::string("another process")) +
                ", which holds QEMU's lock on it";
     }
-    if (std::optional<long> writer = Writer(file))
+    if (std::optional<long> writer = OpenedBy(file, true))
         return "it is in use by " + Describe(*writer) + ", which has it open for writing";
     return std::nullopt;
 }
