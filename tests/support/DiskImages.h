@@ -125,8 +125,8 @@ inline ShellResult CheckVolume(const VolumeImage& image, const std::filesystem::
 {
     if (image.offset == 0)
         return Shell("fsck.fat -n " + Quoted(image.file));
-    MustRun("dd if=" + Quoted(image.file) + " of=" + Quoted(scratch) + " bs=512 skip=" +
-            std::to_string(image.offset / 512) + " status=none");
+    MustRun("dd if=" + Quoted(image.file) + " of=" + Quoted(scratch) +
+            " bs=512 skip=" + std::to_string(image.offset / 512) + " status=none");
     return Shell("fsck.fat -n " + Quoted(scratch));
 }
 

@@ -129,6 +129,19 @@ std::optional<std::vector<Partition>> ReadPartitions(BlockDevice& disk)
     Sector first = ReadSector(disk, 0);
     if (!HasSignature(first) || LooksLikeFatBootSector(first))
         return std::nullopt;
+    // A boot sector's jump with a table that is no table (no entry, or status bytes other
+    // than 00 and 80) is a FAT boot sector gone wrong, which its own checks then describe.
+    if ((first[0] == 0xEB && first[2] == 0x90) || first[0] == 0xE9) {
+        bool anyEntry = false;
+        for (int slot = 0; slot < 4; ++slot) {
+            RawEntry entry = EntryAt(first, slot);
+            if (entry.status != 0x00 && entry.status != 0x80)
+                return std::nullopt;
+            anyEntry = anyEntry || entry.type != 0;
+        }
+        if (!anyEntry)
+            return std::nullopt;
+    }
     std::vector<Partition> partitions;
     std::optional<std::uint64_t> extended;
     for (int slot = 0; slot < 4; ++slot) {

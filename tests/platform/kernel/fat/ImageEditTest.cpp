@@ -135,9 +135,10 @@ TEST_P(ImageEdit, EveryEditLeavesTheFolderBytesAndASoundVolume)
         SCOPED_TRACE(std::string(edit.file) + " [" + edit.section + "] " + edit.key);
         Apply(edit);
         VolumeImage now = Current();
-        std::string name = fs::path(drives_.Locate(*DosPath::Parse(std::string("D:\\WINDOWS\\") + edit.file), false)->path)
-                               .filename()
-                               .string();
+        std::string name =
+            fs::path(drives_.Locate(*DosPath::Parse(std::string("D:\\WINDOWS\\") + edit.file), false)->path)
+                .filename()
+                .string();
         EXPECT_EQ(TypeFile(now, "WINDOWS/" + name), folder_.Read("c/WINDOWS/" + name));
         ShellResult check = CheckVolume(now, folder_.Path("volume.raw"));
         EXPECT_EQ(check.status, 0) << check.output;
@@ -162,14 +163,14 @@ TEST_P(ImageEdit, AReadOnlyFileIsNotWritten)
     EXPECT_EQ(store_.Read(*file, "Settings", "Keep"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, ImageEdit,
-    testing::Values(ImageKind{"Fat12Floppy", MakeFloppy, nullptr, "", std::nullopt},
-                    ImageKind{"Fat16AtSector63", MakeMbrDisk, nullptr, "", std::nullopt},
-                    ImageKind{"LogicalFat16", MakeLogicalDisk, nullptr, "", 5},
-                    ImageKind{"FixedVhd", MakeMbrDisk, "vpc", "-o subformat=fixed", std::nullopt},
-                    ImageKind{"DynamicVhd", MakeMbrDisk, "vpc", "-o subformat=dynamic", std::nullopt},
-                    ImageKind{"Qcow2", MakeMbrDisk, "qcow2", "", std::nullopt}),
-    [](const testing::TestParamInfo<ImageKind>& kind) { return std::string(kind.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, ImageEdit,
+                         testing::Values(ImageKind{"Fat12Floppy", MakeFloppy, nullptr, "", std::nullopt},
+                                         ImageKind{"Fat16AtSector63", MakeMbrDisk, nullptr, "", std::nullopt},
+                                         ImageKind{"LogicalFat16", MakeLogicalDisk, nullptr, "", 5},
+                                         ImageKind{"FixedVhd", MakeMbrDisk, "vpc", "-o subformat=fixed", std::nullopt},
+                                         ImageKind{"DynamicVhd", MakeMbrDisk, "vpc", "-o subformat=dynamic",
+                                                   std::nullopt},
+                                         ImageKind{"Qcow2", MakeMbrDisk, "qcow2", "", std::nullopt}),
+                         [](const testing::TestParamInfo<ImageKind>& kind) { return std::string(kind.param.name); });
 
 } // namespace
