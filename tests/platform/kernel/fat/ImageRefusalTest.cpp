@@ -61,72 +61,73 @@ TEST_P(ImageRefusal, SaysWhyAndLeavesTheImageAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Images, ImageRefusal,
-    testing::Values(
-        Refusal{"Fat32", [](const fs::path& f) { return MakeFat32(f / "big.img").file; }, std::nullopt,
-                "it is FAT32; only FAT12 and FAT16 can be used"},
-        Refusal{"Fat32PartitionType", [](const fs::path& f) { return PartitionOfType(f / "d.img", "0c"); },
-                std::nullopt, "partition 1 is FAT32"},
-        Refusal{"NtfsPartitionType", [](const fs::path& f) { return PartitionOfType(f / "d.img", "07"); }, 1,
-                "partition 1 is NTFS or exFAT"},
-        Refusal{"UnknownPartitionType", [](const fs::path& f) { return PartitionOfType(f / "d.img", "83"); },
-                std::nullopt, "partition 1 is of unknown type 0x83"},
-        Refusal{"MissingPartition", [](const fs::path& f) { return MakeLogicalDisk(f / "d.img").file; }, 6,
-                "it has no partition 6"},
-        Refusal{"PartitionOfAFloppy", [](const fs::path& f) { return MakeFloppy(f / "a.img").file; }, 1,
-                "it has no partition table, so no partition 1"},
-        Refusal{"SectorSizeThatIsNone",
-                [](const fs::path& f) {
-                    fs::path image = MakeFloppy(f / "a.img").file;
-                    Poke(image, 11, std::string("\x00\x03", 2)); // 768 bytes per sector
-                    return image;
-                },
-                std::nullopt, "its boot sector does not add up: bytes per sector 768"},
-        Refusal{"MoreSectorsThanTheImage",
-                [](const fs::path& f) {
-                    fs::path image = MakeFloppy(f / "a.img").file;
-                    Poke(image, 19, std::string("\x41\x0B", 2)); // 2881 sectors on a 2880-sector image
-                    return image;
-                },
-                std::nullopt, "are more than the 1474560 bytes of the partition or image"},
-        Refusal{"FatTooSmallForItsClusters",
-                [](const fs::path& f) {
-                    fs::path image = MakeFloppy(f / "a.img").file;
-                    Poke(image, 22, std::string("\x01\x00", 2)); // one sector per FAT
-                    return image;
-                },
-                std::nullopt, "cannot hold"},
-        Refusal{"FatCopiesDiffer",
-                [](const fs::path& f) {
-                    fs::path image = MakeFloppy(f / "a.img").file;
-                    Poke(image, 512 + 9 * 512 + 10, "\x07"); // a byte of the second FAT
-                    return image;
-                },
-                std::nullopt, "its FAT copies differ"},
-        Refusal{"DifferencingVhd",
-                [](const fs::path& f) {
-                    MakeFloppy(f / "a.img");
-                    MustRun("qemu-img convert -f raw -O vpc -o subformat=fixed " + Quoted(f / "a.img") + " " +
-                            Quoted(f / "a.vhd"));
-                    Poke(f / "a.vhd", fs::file_size(f / "a.vhd") - 512 + 60, std::string("\0\0\0\x04", 4));
-                    return f / "a.vhd";
-                },
-                std::nullopt, "it is a differencing VHD"},
-        Refusal{"Qcow2WithABackingFile",
-                [](const fs::path& f) {
-                    MakeFloppy(f / "base.img");
-                    MustRun("qemu-img create -q -f qcow2 -b " + Quoted(f / "base.img") + " -F raw " +
-                            Quoted(f / "over.qcow2"));
-                    return f / "over.qcow2";
-                },
-                std::nullopt, "it has a backing file"},
-        Refusal{"Qcow2WithASnapshot",
-                [](const fs::path& f) {
-                    MakeFloppy(f / "a.img");
-                    MustRun("qemu-img convert -f raw -O qcow2 " + Quoted(f / "a.img") + " " + Quoted(f / "a.qcow2"));
-                    MustRun("qemu-img snapshot -c before " + Quoted(f / "a.qcow2"));
-                    return f / "a.qcow2";
-                },
-                std::nullopt, "it has snapshots"}),
+    testing::Values(Refusal{"Fat32", [](const fs::path& f) { return MakeFat32(f / "big.img").file; }, std::nullopt,
+                            "it is FAT32; only FAT12 and FAT16 can be used"},
+                    Refusal{"Fat32PartitionType", [](const fs::path& f) { return PartitionOfType(f / "d.img", "0c"); },
+                            std::nullopt, "partition 1 is FAT32"},
+                    Refusal{"NtfsPartitionType", [](const fs::path& f) { return PartitionOfType(f / "d.img", "07"); },
+                            1, "partition 1 is NTFS or exFAT"},
+                    Refusal{"UnknownPartitionType",
+                            [](const fs::path& f) { return PartitionOfType(f / "d.img", "83"); }, std::nullopt,
+                            "partition 1 is of unknown type 0x83"},
+                    Refusal{"MissingPartition", [](const fs::path& f) { return MakeLogicalDisk(f / "d.img").file; }, 6,
+                            "it has no partition 6"},
+                    Refusal{"PartitionOfAFloppy", [](const fs::path& f) { return MakeFloppy(f / "a.img").file; }, 1,
+                            "it has no partition table, so no partition 1"},
+                    Refusal{"SectorSizeThatIsNone",
+                            [](const fs::path& f) {
+                                fs::path image = MakeFloppy(f / "a.img").file;
+                                Poke(image, 11, std::string("\x00\x03", 2)); // 768 bytes per sector
+                                return image;
+                            },
+                            std::nullopt, "its boot sector does not add up: bytes per sector 768"},
+                    Refusal{"MoreSectorsThanTheImage",
+                            [](const fs::path& f) {
+                                fs::path image = MakeFloppy(f / "a.img").file;
+                                Poke(image, 19, std::string("\x41\x0B", 2)); // 2881 sectors on a 2880-sector image
+                                return image;
+                            },
+                            std::nullopt, "are more than the 1474560 bytes of the partition or image"},
+                    Refusal{"FatTooSmallForItsClusters",
+                            [](const fs::path& f) {
+                                fs::path image = MakeFloppy(f / "a.img").file;
+                                Poke(image, 22, std::string("\x01\x00", 2)); // one sector per FAT
+                                return image;
+                            },
+                            std::nullopt, "cannot hold"},
+                    Refusal{"FatCopiesDiffer",
+                            [](const fs::path& f) {
+                                fs::path image = MakeFloppy(f / "a.img").file;
+                                Poke(image, 512 + 9 * 512 + 10, "\x07"); // a byte of the second FAT
+                                return image;
+                            },
+                            std::nullopt, "its FAT copies differ"},
+                    Refusal{"DifferencingVhd",
+                            [](const fs::path& f) {
+                                MakeFloppy(f / "a.img");
+                                MustRun("qemu-img convert -f raw -O vpc -o subformat=fixed " + Quoted(f / "a.img") +
+                                        " " + Quoted(f / "a.vhd"));
+                                Poke(f / "a.vhd", fs::file_size(f / "a.vhd") - 512 + 60, std::string("\0\0\0\x04", 4));
+                                return f / "a.vhd";
+                            },
+                            std::nullopt, "it is a differencing VHD"},
+                    Refusal{"Qcow2WithABackingFile",
+                            [](const fs::path& f) {
+                                MakeFloppy(f / "base.img");
+                                MustRun("qemu-img create -q -f qcow2 -b " + Quoted(f / "base.img") + " -F raw " +
+                                        Quoted(f / "over.qcow2"));
+                                return f / "over.qcow2";
+                            },
+                            std::nullopt, "it has a backing file"},
+                    Refusal{"Qcow2WithASnapshot",
+                            [](const fs::path& f) {
+                                MakeFloppy(f / "a.img");
+                                MustRun("qemu-img convert -f raw -O qcow2 " + Quoted(f / "a.img") + " " +
+                                        Quoted(f / "a.qcow2"));
+                                MustRun("qemu-img snapshot -c before " + Quoted(f / "a.qcow2"));
+                                return f / "a.qcow2";
+                            },
+                            std::nullopt, "it has snapshots"}),
     [](const testing::TestParamInfo<Refusal>& refusal) { return std::string(refusal.param.name); });
 
 } // namespace
