@@ -24,8 +24,7 @@ namespace {
 class FailingDevice final : public BlockDevice {
 public:
     FailingDevice(std::shared_ptr<BlockDevice> device, int writesLeft) : device_(std::move(device)), left_(writesLeft)
-    {
-    }
+    {}
     bool Read(std::uint64_t offset, std::span<std::uint8_t> bytes) override { return device_->Read(offset, bytes); }
     bool Write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
     {
@@ -67,7 +66,7 @@ bool OnlyUnusedClusters(const std::string& report)
 struct CutCommit {
     const char* name;
     std::function<VolumeImage(const fs::path&)> make;
-    const char* file; // as the edit names it
+    const char* file;       // as the edit names it
     std::string oldContent; // empty: the file is new
     std::string newContent;
 };
