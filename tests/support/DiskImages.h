@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -128,6 +130,22 @@ inline ShellResult CheckVolume(const VolumeImage& image, const std::filesystem::
     MustRun("dd if=" + Quoted(image.file) + " of=" + Quoted(scratch) +
             " bs=512 skip=" + std::to_string(image.offset / 512) + " status=none");
     return Shell("fsck.fat -n " + Quoted(scratch));
+}
+
+// What fsck.fat -n may say of a volume after a cut commit, line by line: clusters that
+// belong to no file, and FAT copies that differ (the first then used). Anything else, such
+// as a file whose size does not match its chain, is damage.
+inline bool OnlyUnusedClusters(const std::string& report)
+{
+    static const std::regex harmless(
+        R"(^\s*(fsck\.fat .*|.*: \d+ files, \d+/\d+ clusters|FATs differ but appear to be intact\.|)"
+        R"(Using first FAT\.|Leaving filesystem unchanged\.|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|)"
+        R"(Free cluster summary wrong .*|Auto-correcting\.|)$)");
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        if (!std::regex_match(line, harmless))
+            return false;
+    return true;
 }
 
 } // namespace velmora::images

@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <regex>
 
 using namespace velmora;
 using namespace velmora::images;
@@ -45,22 +44,6 @@ std::shared_ptr<BlockDevice> OpenFile(const fs::path& file)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     return std::make_shared<FileBlockDevice>(fd, fs::file_size(file));
-}
-
-// What fsck.fat -n may say of a volume after a cut commit, line by line: clusters that
-// belong to no file, and FAT copies that differ (the first then used). Anything else, such
-// as a file whose size does not match its chain, is damage.
-bool OnlyUnusedClusters(const std::string& report)
-{
-    static const std::regex harmless(
-        R"(^\s*(fsck\.fat .*|.*: \d+ files, \d+/\d+ clusters|FATs differ but appear to be intact\.|)"
-        R"(Using first FAT\.|Leaving filesystem unchanged\.|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|)"
-        R"(Free cluster summary wrong .*|Auto-correcting\.|)$)");
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);)
-        if (!std::regex_match(line, harmless))
-            return false;
-    return true;
 }
 
 struct CutCommit {

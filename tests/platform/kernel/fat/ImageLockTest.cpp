@@ -145,8 +145,9 @@ TEST(ImageInUse, AnImageServedByQemuIsRefusedNamingIt)
     std::string message = Refusal(image);
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
-    EXPECT_NE(message.find("it is in use by process " + std::to_string(server) + " (qemu-nbd), which holds QEMU's lock"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("it is in use by process " + std::to_string(server) + " (qemu-nbd), which holds QEMU's lock"),
+        std::string::npos)
         << message;
 }
 

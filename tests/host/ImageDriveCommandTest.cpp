@@ -1,0 +1,179 @@
+// The velmora command on a drive inside a disk image: profile get and set through DOS
+// paths, refusals with exit status 2 and the image untouched, and a session killed at many
+// moments of its OK.
+#include "tests/support/DiskImages.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::images;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Templates[] = {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI"};
+
+class ImageDriveCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        disk_ = MakeMbrDisk(folder_.Path("hdd.img"));
+        MakeFolder(disk_, "WINDOWS");
+        for (const char* name : Templates)
+            PutFile(disk_, std::string("WINDOWS/") + name,
+                    fs::path(VELMORA_SOURCE_DIR) / "resources/drive_c/WINDOWS" / name);
+    }
+
+    CommandResult Velmora(std::vector<std::string> arguments)
+    {
+        return RunCommand(VELMORA_COMMAND, arguments, {{"XDG_DATA_HOME", folder_.Path("data").string()}},
+                          folder_.Path(""));
+    }
+
+    TestFolder folder_;
+    VolumeImage disk_;
+};
+
+TEST_F(ImageDriveCommand, ProfileSetAndGetGoThroughTheImage)
+{
+    std::string drive = "C=" + disk_.file.string();
+    CommandResult set = Velmora({"--drive", drive, "profile", "set", "C:\\WINDOWS\\win.ini", "windows", "Beep", "no"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(TypeFile(disk_, "WINDOWS/WIN.INI").find("Beep=no\r\n"), std::string::npos);
+    CommandResult get = Velmora({"--drive", drive, "profile", "get", "C:\\WINDOWS\\WIN.INI", "windows", "Beep"});
+    EXPECT_EQ(get.out, "no\n") << get.err;
+    CommandResult created =
+        Velmora({"--drive", drive + "@1", "profile", "set", "C:\\WINDOWS\\tarnwick.ini", "Hints", "Help", "0"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/TARNWICK.INI"), "[Hints]\r\nHelp=0\r\n");
+    EXPECT_EQ(CheckVolume(disk_, folder_.Path("volume.raw")).status, 0);
+}
+
+TEST_F(ImageDriveCommand, AnImageThatCannotBeUsedEndsTheCommandWithStatus2)
+{
+    VolumeImage fat32 = MakeFat32(folder_.Path("big.img"));
+    std::string before = ReadFile(fat32.file);
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--drive", "C=" + fat32.file.string(), "--headless"},
+          std::vector<std::string>{"--drive", "C=" + fat32.file.string(), "profile", "get", "C:\\WIN.INI", "a", "b"}}) {
+        CommandResult run = Velmora(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "velmora: --drive C=" + fat32.file.string() + ": cannot use the image " +
+                               fat32.file.string() + ": it is FAT32; only FAT12 and FAT16 can be used\n");
+    }
+    EXPECT_TRUE(ReadFile(fat32.file) == before);
+}
+
+TEST_F(ImageDriveCommand, AnImageInUseIsNamedAndLeftAlone)
+{
+    std::string before = ReadFile(disk_.file);
+    int fd = ::open(disk_.file.c_str(), O_RDWR);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        for (;;)
+            ::pause();
+    }
+    CommandResult run = Velmora({"--drive", "C=" + disk_.file.string(), "--headless"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(fd);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot use the image " + disk_.file.string() + ": it is in use by process"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(ReadFile(disk_.file) == before);
+}
+
+// Starts the session with a script that changes a setting and presses OK, and kills it
+// after delay (none: lets it finish).
+void RunOkSession(const fs::path& image, const fs::path& script, const fs::path& data,
+                  std::optional<std::chrono::microseconds> delay)
+{
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        std::string drive = "C=" + image.string();
+        ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--drive", drive.c_str(), "--script", script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    if (delay) {
+        ::usleep(static_cast<useconds_t>(delay->count()));
+        ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// OK writes one key after another, each write whole: a file cut off between two of them
+// holds, line by line, the old lines and the new, and nothing else (no torn or foreign
+// bytes), and ends as a whole line.
+bool IsBetween(const std::string& now, const std::string& before, const std::string& after)
+{
+    std::vector<std::string> known = LinesOf(before);
+    std::vector<std::string> added = LinesOf(after);
+    known.insert(known.end(), added.begin(), added.end());
+    for (const std::string& line : LinesOf(now))
+        if (std::find(known.begin(), known.end(), line) == known.end())
+            return false;
+    return now.empty() || now.back() == '\n';
+}
+
+TEST_F(ImageDriveCommand, KillingTheSessionDuringOkLeavesNoTornFile)
+{
+    // The Program Manager page: a restriction switched, then OK and No to the restart.
+    fs::path script = folder_.Write("ok.txt", "click 458 122\nclick 138 189\nclick 151 381\nkey Esc\nquit\n");
+    fs::path pristine = folder_.Path("pristine.img");
+    fs::copy_file(disk_.file, pristine);
+    std::map<std::string, std::string> before, after;
+    for (const char* name : Templates)
+        before[name] = TypeFile(disk_, std::string("WINDOWS/") + name);
+
+    auto started = std::chrono::steady_clock::now();
+    RunOkSession(disk_.file, script, folder_.Path("data"), std::nullopt);
+    auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    for (const char* name : Templates)
+        after[name] = TypeFile(disk_, std::string("WINDOWS/") + name);
+    ASSERT_NE(before, after) << "OK changed nothing, so killing it tests nothing";
+
+    constexpr int Kills = 30;
+    int changed = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        SCOPED_TRACE("killed after " + std::to_string(kill) + "/" + std::to_string(Kills) + " of the run");
+        fs::copy_file(pristine, disk_.file, fs::copy_options::overwrite_existing);
+        RunOkSession(disk_.file, script, folder_.Path("data"), whole * kill / Kills);
+        for (const char* name : Templates) {
+            std::string now = TypeFile(disk_, std::string("WINDOWS/") + name);
+            EXPECT_TRUE(IsBetween(now, before[name], after[name])) << name << ":\n" << now;
+            changed += now != before[name];
+        }
+        ShellResult check = CheckVolume(disk_, folder_.Path("volume.raw"));
+        EXPECT_TRUE(OnlyUnusedClusters(check.output)) << check.output;
+    }
+    // Some kills came after some writes, or the kills all missed the commit.
+    EXPECT_GT(changed, 0);
+}
+
+} // namespace
