@@ -79,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             FatVolume volume(VolumeDevice(disk, std::nullopt), {}, "FUZZ");
             Exercise(volume);
-        } catch (const ImageError&) {
-        }
+        } catch (const ImageError&) {}
     }
-    auto untouched = [](auto begin, auto end) { return std::all_of(begin, end, [](std::uint8_t b) { return b == GuardByte; }); };
+    auto untouched = [](auto begin, auto end) {
+        return std::all_of(begin, end, [](std::uint8_t b) { return b == GuardByte; });
+    };
     if (!untouched(memory.begin(), memory.begin() + Guard) || !untouched(memory.end() - Guard, memory.end()))
         fuzz::Fail();
     return 0;
