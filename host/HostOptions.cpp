@@ -210,6 +210,7 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
                    "partition N with @N (repeatable); without C=, drive C is Velmora's own")
         ->type_name("L=PATH[@N]")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");

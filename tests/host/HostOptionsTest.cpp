@@ -24,6 +24,8 @@ public:
         std::filesystem::create_directories(folder_.Path("d"));
         folder_.Write("script.txt", "quit\n");
         folder_.Write("libapplet.so", "");
+        folder_.Write("hdd.img", std::string(1024, '\0'));
+        folder_.Write("at@2/x", "");
         ::mkfifo(folder_.Path("libfifo.so").c_str(), 0600);
     }
     std::string Substitute(std::string text) const
@@ -100,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](HostOptions& o, const OptionsFixture& f) {
                         o.drives = {{'C', f.Path("c"), false, std::nullopt}};
                     }},
+        GoodOptions{{"--drive", "C={tmp}/hdd.img", "--drive", "D={tmp}/hdd.img@5"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'C', f.Path("hdd.img"), true, std::nullopt}, {'D', f.Path("hdd.img"), true, 5}};
+                    }},
+        GoodOptions{{"--drive", "E={tmp}/at@2"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'E', f.Path("at@2"), false, std::nullopt}};
+                    }},
         GoodOptions{{"--windows-dir", "c:/win/sub/"},
                     [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
         GoodOptions{{"--windows-dir", "C:\\"},
@@ -175,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "velmora: --drive C={tmp}/none: the folder {tmp}/none does not exist\n"},
         BadOptions{{"--drive", "C={tmp}/script.txt"},
                    "velmora: --drive C={tmp}/script.txt: {tmp}/script.txt is neither a folder nor a disk image\n"},
+        BadOptions{{"--drive", "C={tmp}/hdd.img@0"},
+                   "velmora: --drive C={tmp}/hdd.img@0: expected a partition number from 1 to 255 after '@'\n"},
+        BadOptions{{"--drive", "C={tmp}/hdd.img@x"},
+                   "velmora: --drive C={tmp}/hdd.img@x: expected a partition number from 1 to 255 after '@'\n"},
+        BadOptions{{"--drive", "C={tmp}/c", "D={tmp}/d"},
+                   "velmora: The following argument was not expected: D={tmp}/d" + SeeHelp},
         BadOptions{{"--drive", "C={tmp}/c", "--drive", "c={tmp}/d"},
                    "velmora: --drive c={tmp}/d: drive C is given twice\n"},
         BadOptions{{"--windows-dir", "WINDOWS"},
