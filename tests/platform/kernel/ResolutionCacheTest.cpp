@@ -1,0 +1,187 @@
+// Kept resolutions against changes in the folders they looked into: a change drops exactly
+// the resolutions that looked up its name there, or every one through a folder that itself
+// moved, whether this process or another made it, and also after a fork.
+#include "platform/kernel/ResolutionCache.h"
+
+#include "tests/platform/kernel/CaseName.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::testing::TempFolder;
+
+// Five resolutions kept as a drive table would keep them: each names the folders it
+// looked into and the name it looked up in each.
+struct Resolution {
+    const char* key;
+    std::vector<std::pair<const char*, const char*>> lookups; // folder (relative), name
+};
+
+const std::vector<Resolution>& Resolutions()
+{
+    static const std::vector<Resolution> resolutions = {
+        {"win", {{"", "WINDOWS"}, {"WINDOWS", "WIN.INI"}}},
+        {"system", {{"", "windows"}, {"WINDOWS", "system.ini"}}},
+        {"vga", {{"", "WINDOWS"}, {"WINDOWS", "SYSTEM"}, {"WINDOWS/SYSTEM", "VGA.DRV"}}},
+        {"autoexec", {{"", "AUTOEXEC.BAT"}}},
+        {"root", {{"", ""}}},
+    };
+    return resolutions;
+}
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(const TempFolder&)> change;
+    std::set<std::string> dropped;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << velmora::testing::CaseName(c.what);
+}
+
+class ResolutionCacheChange : public ::testing::TestWithParam<ChangeCase> {
+protected:
+    void SetUp() override
+    {
+        temp_.Write("drive/WINDOWS/WIN.INI", "");
+        temp_.Write("drive/WINDOWS/SYSTEM.INI", "");
+        temp_.Write("drive/WINDOWS/SYSTEM/VGA.DRV", "");
+        temp_.Write("drive/AUTOEXEC.BAT", "");
+    }
+
+    // Keeps every resolution, the watches set before the change as a walk sets them.
+    void KeepAll(ResolutionCache& cache)
+    {
+        for (const Resolution& resolution : Resolutions()) {
+            ResolutionCache::Lookups lookups;
+            for (const auto& [folder, name] : resolution.lookups)
+                ASSERT_TRUE(cache.Watch(temp_ / "drive" / folder, name, lookups)) << resolution.key;
+            cache.Keep(resolution.key, temp_ / resolution.key, std::move(lookups));
+        }
+        for (const Resolution& resolution : Resolutions())
+            ASSERT_EQ(cache.Find(resolution.key), temp_ / resolution.key) << resolution.key;
+    }
+
+    std::set<std::string> Dropped(ResolutionCache& cache)
+    {
+        std::set<std::string> dropped;
+        for (const Resolution& resolution : Resolutions())
+            if (!cache.Find(resolution.key))
+                dropped.insert(resolution.key);
+        return dropped;
+    }
+
+    TempFolder temp_;
+};
+
+TEST_P(ResolutionCacheChange, DropsWhatItTouchesAtTheNextFind)
+{
+    ResolutionCache cache;
+    KeepAll(cache);
+    GetParam().change(temp_);
+    EXPECT_EQ(Dropped(cache), GetParam().dropped);
+}
+
+// Another program's change is signalled to this process while the other program makes
+// it, so it is seen as soon as that program is known to have made it.
+TEST_P(ResolutionCacheChange, DropsWhatAnotherProcessTouches)
+{
+    ResolutionCache cache;
+    KeepAll(cache);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        GetParam().change(temp_);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Dropped(cache), GetParam().dropped);
+}
+
+// A child made by fork shares the parent's queue but not its signals: it starts afresh
+// and still sees the changes made after it started.
+TEST_P(ResolutionCacheChange, AForkedChildSeesChangesToo)
+{
+    ResolutionCache cache;
+    KeepAll(cache);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeepAll(cache);
+        GetParam().change(temp_);
+        ::_exit(Dropped(cache) == GetParam().dropped && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw other drops";
+    EXPECT_EQ(Dropped(cache), GetParam().dropped) << "in the parent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolutionCacheChange,
+    ::testing::Values(
+        ChangeCase{"nothing", [](const TempFolder&) {}, {}},
+        ChangeCase{"another spelling of a looked-up name appears",
+                   [](const TempFolder& temp) { temp.Write("drive/WINDOWS/win.ini", ""); },
+                   {"win"}},
+        ChangeCase{"a file nobody looked up appears",
+                   [](const TempFolder& temp) { temp.Write("drive/WINDOWS/CONTROL.INI", ""); },
+                   {}},
+        ChangeCase{"a looked-up file is replaced by rename, as a durable write does",
+                   [](const TempFolder& temp) {
+                       temp.Write("drive/WINDOWS/.new", "");
+                       fs::rename(temp / "drive/WINDOWS/.new", temp / "drive/WINDOWS/SYSTEM.INI");
+                   },
+                   {"system"}},
+        ChangeCase{"a looked-up file is removed",
+                   [](const TempFolder& temp) { fs::remove(temp / "drive/AUTOEXEC.BAT"); },
+                   {"autoexec"}},
+        ChangeCase{"a folder on the way is renamed",
+                   [](const TempFolder& temp) { fs::rename(temp / "drive/WINDOWS", temp / "drive/OLD"); },
+                   {"win", "system", "vga"}},
+        ChangeCase{"a folder deeper down is removed",
+                   [](const TempFolder& temp) { fs::remove_all(temp / "drive/WINDOWS/SYSTEM"); },
+                   {"vga"}},
+        ChangeCase{"the drive's folder itself is renamed",
+                   [](const TempFolder& temp) { fs::rename(temp / "drive", temp / "moved"); },
+                   {"win", "system", "vga", "autoexec", "root"}}));
+
+TEST(ResolutionCache, ClearDropsAllButKeepsWatching)
+{
+    TempFolder temp;
+    temp.Write("drive/WIN.INI", "");
+    ResolutionCache cache;
+    ResolutionCache::Lookups lookups;
+    ASSERT_TRUE(cache.Watch(temp / "drive", "WIN.INI", lookups));
+    cache.Keep("win", temp / "drive/WIN.INI", lookups);
+    cache.Clear();
+    EXPECT_FALSE(cache.Find("win"));
+    cache.Keep("win", temp / "drive/WIN.INI", lookups);
+    EXPECT_EQ(cache.Find("win"), temp / "drive/WIN.INI");
+    fs::remove(temp / "drive/WIN.INI");
+    EXPECT_FALSE(cache.Find("win"));
+}
+
+TEST(ResolutionCache, AFolderThatCannotBeWatchedIsRefused)
+{
+    TempFolder temp;
+    ResolutionCache cache;
+    ResolutionCache::Lookups lookups;
+    EXPECT_FALSE(cache.Watch(temp / "missing", "WIN.INI", lookups));
+    EXPECT_TRUE(lookups.empty());
+}
+
+} // namespace
+} // namespace velmora
