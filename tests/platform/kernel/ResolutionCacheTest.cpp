@@ -131,32 +131,31 @@ TEST_P(ResolutionCacheChange, AForkedChildSeesChangesToo)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResolutionCacheChange,
-    ::testing::Values(
-        ChangeCase{"nothing", [](const TempFolder&) {}, {}},
-        ChangeCase{"another spelling of a looked-up name appears",
-                   [](const TempFolder& temp) { temp.Write("drive/WINDOWS/win.ini", ""); },
-                   {"win"}},
-        ChangeCase{"a file nobody looked up appears",
-                   [](const TempFolder& temp) { temp.Write("drive/WINDOWS/CONTROL.INI", ""); },
-                   {}},
-        ChangeCase{"a looked-up file is replaced by rename, as a durable write does",
-                   [](const TempFolder& temp) {
-                       temp.Write("drive/WINDOWS/.new", "");
-                       fs::rename(temp / "drive/WINDOWS/.new", temp / "drive/WINDOWS/SYSTEM.INI");
-                   },
-                   {"system"}},
-        ChangeCase{"a looked-up file is removed",
-                   [](const TempFolder& temp) { fs::remove(temp / "drive/AUTOEXEC.BAT"); },
-                   {"autoexec"}},
-        ChangeCase{"a folder on the way is renamed",
-                   [](const TempFolder& temp) { fs::rename(temp / "drive/WINDOWS", temp / "drive/OLD"); },
-                   {"win", "system", "vga"}},
-        ChangeCase{"a folder deeper down is removed",
-                   [](const TempFolder& temp) { fs::remove_all(temp / "drive/WINDOWS/SYSTEM"); },
-                   {"vga"}},
-        ChangeCase{"the drive's folder itself is renamed",
-                   [](const TempFolder& temp) { fs::rename(temp / "drive", temp / "moved"); },
-                   {"win", "system", "vga", "autoexec", "root"}}));
+    ::testing::Values(ChangeCase{"nothing", [](const TempFolder&) {}, {}},
+                      ChangeCase{"another spelling of a looked-up name appears",
+                                 [](const TempFolder& temp) { temp.Write("drive/WINDOWS/win.ini", ""); },
+                                 {"win"}},
+                      ChangeCase{"a file nobody looked up appears",
+                                 [](const TempFolder& temp) { temp.Write("drive/WINDOWS/CONTROL.INI", ""); },
+                                 {}},
+                      ChangeCase{"a looked-up file is replaced by rename, as a durable write does",
+                                 [](const TempFolder& temp) {
+                                     temp.Write("drive/WINDOWS/.new", "");
+                                     fs::rename(temp / "drive/WINDOWS/.new", temp / "drive/WINDOWS/SYSTEM.INI");
+                                 },
+                                 {"system"}},
+                      ChangeCase{"a looked-up file is removed",
+                                 [](const TempFolder& temp) { fs::remove(temp / "drive/AUTOEXEC.BAT"); },
+                                 {"autoexec"}},
+                      ChangeCase{"a folder on the way is renamed",
+                                 [](const TempFolder& temp) { fs::rename(temp / "drive/WINDOWS", temp / "drive/OLD"); },
+                                 {"win", "system", "vga"}},
+                      ChangeCase{"a folder deeper down is removed",
+                                 [](const TempFolder& temp) { fs::remove_all(temp / "drive/WINDOWS/SYSTEM"); },
+                                 {"vga"}},
+                      ChangeCase{"the drive's folder itself is renamed",
+                                 [](const TempFolder& temp) { fs::rename(temp / "drive", temp / "moved"); },
+                                 {"win", "system", "vga", "autoexec", "root"}}));
 
 TEST(ResolutionCache, ClearDropsAllButKeepsWatching)
 {
