@@ -116,7 +116,13 @@ std::optional<fs::path> DriveTable::ResolveForCreate(const DosPath& path) const
 
 std::optional<fs::path> DriveTable::ResolveNames(const DosPath& path, bool allowMissingLast) const
 {
-    std::string key = (allowMissingLast ? "+" : "=") + path.Text();
+    // The key is built in a buffer kept for it, so that a kept resolution costs no memory
+    // allocation; names hold no backslash, so the key tells every path apart.
+    std::string& key = resolutionKey_;
+    key.assign(1, allowMissingLast ? '+' : '=');
+    key += path.Drive();
+    for (const std::string& name : path.Names())
+        (key += '\\') += name;
     if (std::optional<fs::path> kept = resolutions_.Find(key))
         return kept;
     bool keepable = true;
@@ -150,6 +156,8 @@ std::optional<fs::path> DriveTable::Walk(const DosPath& path, bool allowMissingL
     for (std::size_t i = 0; i < names.size(); ++i) {
         keepable = resolutions_.Watch(host, names[i], lookups) && keepable;
         std::optional<std::string> entry = FindEntry(host, names[i]);
+        if (entry && keepable)
+            lookups.back().found = *entry;
         if (!entry) {
             bool creatable =
                 allowMissingLast && i + 1 == names.size() && IsFolder(host) && (!linked || LeadsWithin(host, *root));

@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velmora {
 
@@ -41,6 +42,7 @@ private:
 
     std::array<std::optional<std::filesystem::path>, 26> folders_;
     mutable ResolutionCache resolutions_;
+    mutable std::string resolutionKey_;
 };
 
 // The one table of the session, which the kernel's DOS-path services consult.

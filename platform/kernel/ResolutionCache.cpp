@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -160,13 +160,26 @@ void ResolutionCache::Apply(const inotify_event& event)
     }
     if (event.mask & IN_IGNORED)
         watches_.erase(event.wd);
+    std::erase_if(kept_, [&](const auto& entry) { return Touches(event, entry.second); });
+}
+
+bool ResolutionCache::Touches(const inotify_event& event, const Kept& kept)
+{
     bool wholeFolder = (event.mask & FolderChanges) != 0;
     std::string_view name(event.name, event.len == 0 ? 0 : ::strnlen(event.name, event.len));
-    std::erase_if(kept_, [&](const auto& entry) {
-        return std::any_of(entry.second.lookups.begin(), entry.second.lookups.end(), [&](const Lookup& lookup) {
-            return lookup.watch == event.wd && (wholeFolder || EqualsIgnoringAsciiCase(lookup.name, name));
-        });
-    });
+    auto touches = [&](const Lookup& lookup) {
+        return lookup.watch == event.wd && (wholeFolder || EqualsIgnoringAsciiCase(lookup.name, name));
+    };
+    auto touched = std::find_if(kept.lookups.begin(), kept.lookups.end(), touches);
+    if (touched == kept.lookups.end())
+        return false;
+    // The found file replaced under the same name leaves the same name the winner. The
+    // newcomer is looked at now, not when it came: whatever came between left news of its
+    // own, and only what is there now matters. A link in its place leads who knows where.
+    bool replaced = !wholeFolder && (event.mask & (IN_CREATE | IN_MOVED_TO)) && touched->found == name &&
+                    touched + 1 == kept.lookups.end();
+    struct stat status {};
+    return !replaced || ::lstat(kept.host.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
 std::optional<std::filesystem::path> ResolutionCache::Find(const std::string& key)
@@ -194,7 +207,7 @@ bool ResolutionCache::Watch(const std::filesystem::path& folder, std::string_vie
     if (watch < 0)
         return false;
     watches_.insert(watch);
-    lookups.push_back(Lookup{watch, std::string(name)});
+    lookups.push_back(Lookup{watch, std::string(name), {}});
     return true;
 }
 

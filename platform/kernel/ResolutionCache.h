@@ -29,12 +29,15 @@ namespace velmora {
 
 class ResolutionCache {
 public:
-    // A name looked up in a watched folder: a change of an entry of that folder whose name
-    // equals it but for case, or of the folder itself, drops the resolution. An empty name
-    // depends on the folder alone.
+    // A name looked up in a watched folder, and the entry found for it (empty for none):
+    // a change of an entry of that folder whose name equals it but for case, or of the
+    // folder itself, drops the resolution. One change does not: the found file, the last
+    // of the walk, replaced under its own name by another plain file, as a durable write
+    // does. An empty name depends on the folder alone.
     struct Lookup {
         int watch;
         std::string name;
+        std::string found;
     };
     using Lookups = std::vector<Lookup>;
 
@@ -64,6 +67,7 @@ private:
     void Stop();
     void TakeNews();
     void Apply(const inotify_event& event);
+    static bool Touches(const inotify_event& event, const Kept& kept);
     void Forget(int watch);
 
     int inotify_ = -1;

@@ -19,21 +19,30 @@ namespace {
 namespace fs = std::filesystem;
 using velmora::testing::TempFolder;
 
-// Five resolutions kept as a drive table would keep them: each names the folders it
-// looked into and the name it looked up in each.
+// Resolutions kept as a drive table would keep them: each names the folders it looked
+// into, the name it looked up in each and the entry it found there.
+struct Lookup {
+    const char* folder; // relative to the drive
+    const char* name;
+    const char* found;
+};
 struct Resolution {
     const char* key;
-    std::vector<std::pair<const char*, const char*>> lookups; // folder (relative), name
+    const char* host; // relative to the drive
+    std::vector<Lookup> lookups;
 };
 
 const std::vector<Resolution>& Resolutions()
 {
     static const std::vector<Resolution> resolutions = {
-        {"win", {{"", "WINDOWS"}, {"WINDOWS", "WIN.INI"}}},
-        {"system", {{"", "windows"}, {"WINDOWS", "system.ini"}}},
-        {"vga", {{"", "WINDOWS"}, {"WINDOWS", "SYSTEM"}, {"WINDOWS/SYSTEM", "VGA.DRV"}}},
-        {"autoexec", {{"", "AUTOEXEC.BAT"}}},
-        {"root", {{"", ""}}},
+        {"win", "WINDOWS/WIN.INI", {{"", "WINDOWS", "WINDOWS"}, {"WINDOWS", "WIN.INI", "WIN.INI"}}},
+        {"system", "WINDOWS/SYSTEM.INI", {{"", "windows", "WINDOWS"}, {"WINDOWS", "system.ini", "SYSTEM.INI"}}},
+        {"vga",
+         "WINDOWS/SYSTEM/VGA.DRV",
+         {{"", "WINDOWS", "WINDOWS"}, {"WINDOWS", "SYSTEM", "SYSTEM"}, {"WINDOWS/SYSTEM", "VGA.DRV", "VGA.DRV"}}},
+        {"new", "WINDOWS/NEW.INI", {{"", "WINDOWS", "WINDOWS"}, {"WINDOWS", "NEW.INI", ""}}},
+        {"autoexec", "AUTOEXEC.BAT", {{"", "AUTOEXEC.BAT", "AUTOEXEC.BAT"}}},
+        {"root", "", {{"", "", ""}}},
     };
     return resolutions;
 }
@@ -64,12 +73,14 @@ protected:
     {
         for (const Resolution& resolution : Resolutions()) {
             ResolutionCache::Lookups lookups;
-            for (const auto& [folder, name] : resolution.lookups)
-                ASSERT_TRUE(cache.Watch(temp_ / "drive" / folder, name, lookups)) << resolution.key;
-            cache.Keep(resolution.key, temp_ / resolution.key, std::move(lookups));
+            for (const Lookup& lookup : resolution.lookups) {
+                ASSERT_TRUE(cache.Watch(temp_ / "drive" / lookup.folder, lookup.name, lookups)) << resolution.key;
+                lookups.back().found = lookup.found;
+            }
+            cache.Keep(resolution.key, temp_ / "drive" / resolution.host, std::move(lookups));
         }
         for (const Resolution& resolution : Resolutions())
-            ASSERT_EQ(cache.Find(resolution.key), temp_ / resolution.key) << resolution.key;
+            ASSERT_EQ(cache.Find(resolution.key), temp_ / "drive" / resolution.host) << resolution.key;
     }
 
     std::set<std::string> Dropped(ResolutionCache& cache)
@@ -138,24 +149,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"a file nobody looked up appears",
                                  [](const TempFolder& temp) { temp.Write("drive/WINDOWS/CONTROL.INI", ""); },
                                  {}},
-                      ChangeCase{"a looked-up file is replaced by rename, as a durable write does",
+                      ChangeCase{"the file to be created appears",
+                                 [](const TempFolder& temp) { temp.Write("drive/WINDOWS/new.ini", ""); },
+                                 {"new"}},
+                      ChangeCase{"found files replaced under their own names by plain files, as a durable write does",
                                  [](const TempFolder& temp) {
-                                     temp.Write("drive/WINDOWS/.new", "");
-                                     fs::rename(temp / "drive/WINDOWS/.new", temp / "drive/WINDOWS/SYSTEM.INI");
+                                     for (const char* name : {"SYSTEM.INI", "WIN.INI"}) {
+                                         temp.Write("drive/WINDOWS/.new", "");
+                                         fs::rename(temp / "drive/WINDOWS/.new", temp / "drive/WINDOWS" / name);
+                                     }
                                  },
-                                 {"system"}},
+                                 {}},
+                      ChangeCase{"a found file replaced under its own name by a link",
+                                 [](const TempFolder& temp) {
+                                     temp.Write("outside/WIN.INI", "");
+                                     fs::create_symlink(temp / "outside/WIN.INI", temp / "drive/WINDOWS/.link");
+                                     fs::rename(temp / "drive/WINDOWS/.link", temp / "drive/WINDOWS/WIN.INI");
+                                 },
+                                 {"win"}},
+                      ChangeCase{"a found folder replaced under its own name",
+                                 [](const TempFolder& temp) {
+                                     temp.Write("drive/OTHER/AUTOEXEC.BAT", "");
+                                     fs::remove(temp / "drive/AUTOEXEC.BAT");
+                                     fs::rename(temp / "drive/OTHER", temp / "drive/AUTOEXEC.BAT");
+                                 },
+                                 {"autoexec"}},
                       ChangeCase{"a looked-up file is removed",
                                  [](const TempFolder& temp) { fs::remove(temp / "drive/AUTOEXEC.BAT"); },
                                  {"autoexec"}},
                       ChangeCase{"a folder on the way is renamed",
                                  [](const TempFolder& temp) { fs::rename(temp / "drive/WINDOWS", temp / "drive/OLD"); },
-                                 {"win", "system", "vga"}},
+                                 {"win", "system", "vga", "new"}},
                       ChangeCase{"a folder deeper down is removed",
                                  [](const TempFolder& temp) { fs::remove_all(temp / "drive/WINDOWS/SYSTEM"); },
                                  {"vga"}},
                       ChangeCase{"the drive's folder itself is renamed",
                                  [](const TempFolder& temp) { fs::rename(temp / "drive", temp / "moved"); },
-                                 {"win", "system", "vga", "autoexec", "root"}}));
+                                 {"win", "system", "vga", "new", "autoexec", "root"}}));
 
 TEST(ResolutionCache, ClearDropsAllButKeepsWatching)
 {
