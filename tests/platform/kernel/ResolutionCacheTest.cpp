@@ -95,6 +95,21 @@ protected:
     TempFolder temp_;
 };
 
+// Whether body, run in a child made by fork, returned true there.
+bool TrueInChild(const std::function<bool()>& body)
+{
+    pid_t child = ::fork();
+    if (child == 0) {
+        bool done = false;
+        try {
+            done = body();
+        } catch (...) {}
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_P(ResolutionCacheChange, DropsWhatItTouchesAtTheNextFind)
 {
     ResolutionCache cache;
@@ -109,15 +124,10 @@ TEST_P(ResolutionCacheChange, DropsWhatAnotherProcessTouches)
 {
     ResolutionCache cache;
     KeepAll(cache);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(TrueInChild([&] {
         GetParam().change(temp_);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return true;
+    }));
     EXPECT_EQ(Dropped(cache), GetParam().dropped);
 }
 
@@ -127,16 +137,11 @@ TEST_P(ResolutionCacheChange, AForkedChildSeesChangesToo)
 {
     ResolutionCache cache;
     KeepAll(cache);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    EXPECT_TRUE(TrueInChild([&] {
         KeepAll(cache);
         GetParam().change(temp_);
-        ::_exit(Dropped(cache) == GetParam().dropped && !::testing::Test::HasFailure() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw other drops";
+        return Dropped(cache) == GetParam().dropped && !::testing::Test::HasFailure();
+    })) << "the child saw other drops";
     EXPECT_EQ(Dropped(cache), GetParam().dropped) << "in the parent";
 }
 
