@@ -116,10 +116,25 @@ std::filesystem::path ExistingFile(const std::string& option, const std::string&
     return file;
 }
 
-std::string ReadConfiguration(const std::string& option, const std::string& text)
+// dlopen, or a read, would block for ever on a FIFO, and a device or a socket is no
+// library or configuration.
+std::filesystem::path RegularFile(const std::string& option, const std::string& text)
 {
     std::filesystem::path file = ExistingFile(option, text);
-    std::ifstream in(file, std::ios::binary);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw OptionError(option + " " + text + ": not a regular file");
+    return file;
+}
+
+std::filesystem::path LibraryFile(const std::string& text)
+{
+    return RegularFile("--applet", text);
+}
+
+std::string ReadConfiguration(const std::string& option, const std::string& text)
+{
+    std::ifstream in(RegularFile(option, text), std::ios::binary);
     std::string content(std::istreambuf_iterator<char>(in), {});
     if (!in && !in.eof())
         throw OptionError(option + " " + text + ": cannot be read");
@@ -195,7 +210,7 @@ HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
         options.headless = true;
     }
     for (const std::string& applet : raw.applets)
-        options.applets.push_back(ExistingFile("--applet", applet));
+        options.applets.push_back(LibraryFile(applet));
     return options;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -23,6 +24,7 @@ public:
         std::filesystem::create_directories(folder_.Path("d"));
         folder_.Write("script.txt", "quit\n");
         folder_.Write("libapplet.so", "");
+        ::mkfifo(folder_.Path("libfifo.so").c_str(), 0600);
         // Emulator configurations: relative and quoted paths, a drive the options give too.
         std::filesystem::create_directories(folder_.Path("with blank"));
         folder_.Write("dosbox.conf", "[autoexec]\nmount c c\nmount D \"" + folder_.Path("with blank").string() +
@@ -225,7 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "velmora: --dosbox-conf {tmp}/overlay.conf, line 2: drive C is an overlay, whose files the "
                    "emulator reads over the folder below; give the drive with --drive instead\n"},
         BadOptions{{"--dosbox-conf", "{tmp}/dosbox.conf", "--86box-cfg", "{tmp}/86box.cfg"},
-                   "velmora: --86box-cfg {tmp}/86box.cfg, line 2: drive C is given by another configuration\n"}));
+                   "velmora: --86box-cfg {tmp}/86box.cfg, line 2: drive C is given by another configuration\n"},
+        BadOptions{{"--applet", "{tmp}/c"}, "velmora: --applet {tmp}/c: a folder, not a file\n"},
+        BadOptions{{"--applet", "{tmp}/libfifo.so"}, "velmora: --applet {tmp}/libfifo.so: not a regular file\n"},
+        BadOptions{{"--applet", "/dev/null"}, "velmora: --applet /dev/null: not a regular file\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/libfifo.so"},
+                   "velmora: --dosbox-conf {tmp}/libfifo.so: not a regular file\n"}));
 
 TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
 {
