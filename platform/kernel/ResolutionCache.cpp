@@ -197,11 +197,14 @@ bool ResolutionCache::Watch(const std::filesystem::path& folder, std::string_vie
 {
     if (!Watching())
         return false;
+    // Past the limit every watch goes, those of the resolution under way too, which is
+    // therefore not kept; the next one starts afresh.
     if (watches_.size() >= MaximumWatches) {
         for (int watch : watches_)
             ::inotify_rm_watch(inotify_, watch);
         watches_.clear();
         kept_.clear();
+        return false;
     }
     int watch = ::inotify_add_watch(inotify_, folder.c_str(), WatchedChanges);
     if (watch < 0)

@@ -208,6 +208,34 @@ TEST(ResolutionCache, ClearDropsAllButKeepsWatching)
     EXPECT_FALSE(cache.Find("win"));
 }
 
+// Past the limit of watched folders the watches start afresh, also in the middle of a
+// walk: whatever is kept still sees a change in each folder it walked through.
+TEST(ResolutionCache, ManyFoldersStartTheWatchesAfreshWithoutLosingAChange)
+{
+    TempFolder temp;
+    ResolutionCache cache;
+    ResolutionCache::Lookups first;
+    ASSERT_TRUE(cache.Watch(temp.Path(), "X", first));
+    cache.Keep("first", temp.Path(), first);
+    constexpr int Walks = 150;
+    for (int i = 0; i < Walks; ++i) {
+        std::string walk = std::to_string(i);
+        fs::create_directories(temp / walk / "inner");
+        ResolutionCache::Lookups lookups;
+        if (cache.Watch(temp / walk, "inner", lookups) && cache.Watch(temp / walk / "inner", "X", lookups))
+            cache.Keep(walk, temp / walk / "inner/X", std::move(lookups));
+    }
+    std::size_t kept = 0;
+    for (int i = 0; i < Walks; ++i) {
+        std::string walk = std::to_string(i);
+        kept += cache.Find(walk).has_value();
+        temp.Write(walk + "/INNER", "");
+    }
+    EXPECT_GT(kept, 0u);
+    for (int i = 0; i < Walks; ++i)
+        EXPECT_FALSE(cache.Find(std::to_string(i))) << "walk " << i;
+}
+
 TEST(ResolutionCache, AFolderThatCannotBeWatchedIsRefused)
 {
     TempFolder temp;
