@@ -43,6 +43,13 @@ constexpr bool IsArrowKey(win::UINT virtualKey)
            virtualKey == win::VK_DOWN;
 }
 
+// A letter or digit key: the keys that choose a control by the underlined letter of its
+// caption.
+constexpr bool IsMnemonicKey(win::UINT virtualKey)
+{
+    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+}
+
 // Modal results of forms and buttons.
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
