@@ -82,7 +82,7 @@ public:
     void ChangeScale(int multiplier, int divisor) override;
 
     // Whether the control handles this key itself; otherwise the form may use it for
-    // dialog navigation (Tab, Enter, Esc, arrows).
+    // dialog navigation (Tab, Enter, Esc, arrows, a control's underlined letter).
     virtual bool WantsKey(win::UINT virtualKey) const;
     // A key pressed while the focus is on this control or anywhere inside it, offered
     // before the focused control sees it (a notebook turns its pages by Ctrl+Tab): true
