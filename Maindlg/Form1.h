@@ -1,7 +1,7 @@
 // The Velmora dialog: its controls as the layout builds them, and its event handlers.
 #pragma once
 
-#include "toolkit/Form.h"
+#include "toolkit/core/Form.h"
 
 #include <array>
 #include <functional>

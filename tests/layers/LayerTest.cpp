@@ -72,17 +72,17 @@ constexpr IncludeCase IncludeCases[] = {
     // Upwards is refused.
     {"platform/gdi/Bitmap.cpp", "platform/user/WinUser.h", false},
     {"platform/user/WindowApi.cpp", "platform/display/WindowTree.h", false},
-    {"toolkit/Form.cpp", "settings/ProfileFile.h", false},
+    {"toolkit/core/Form.cpp", "settings/ProfileFile.h", false},
     {"Balloon/BalloonShape.cpp", "Maindlg/MainForm.h", false},
     {"applet/Entry.cpp", "host/Session.h", false},
     // The applet's layers see the platform's public face only.
-    {"toolkit/Form.cpp", "platform/user/WinUser.h", true},
-    {"toolkit/Form.cpp", "platform/user/WindowDetails.h", true},
+    {"toolkit/core/Form.cpp", "platform/user/WinUser.h", true},
+    {"toolkit/core/Form.cpp", "platform/user/WindowDetails.h", true},
     {"Balloon/BalloonShape.cpp", "platform/gdi/Gdi.h", true},
     {"settings/ProfileFile.cpp", "platform/kernel/PrivateProfile.h", true},
-    {"toolkit/Form.cpp", "platform/user/internal/Window.h", false},
-    {"toolkit/Form.cpp", "platform/user/WindowSystem.h", false},
-    {"toolkit/Form.cpp", "platform/display/HeadlessDisplay.h", false},
+    {"toolkit/core/Form.cpp", "platform/user/internal/Window.h", false},
+    {"toolkit/core/Form.cpp", "platform/user/WindowSystem.h", false},
+    {"toolkit/core/Form.cpp", "platform/display/HeadlessDisplay.h", false},
     {"Balloon/WorkBitmap.cpp", "platform/gdi/Bitmap.h", false},
     {"settings/ProfileFile.cpp", "platform/kernel/ProfileStore.h", false},
     {"applet/Entry.cpp", "platform/kernel/AtomicFile.h", false},
@@ -99,7 +99,7 @@ constexpr IncludeCase IncludeCases[] = {
     {"bench/settings/ProfileFileBench.cpp", "bench/platform/kernel/ProfileBenchFiles.h", true},
     {"tests/platform/gdi/TextTest.cpp", "tests/platform/user/TestDisplay.h", false},
     {"tests/platform/kernel/ClockTest.cpp", "platform/gdi/Gdi.h", false},
-    {"toolkit/Form.cpp", "tests/support/Session.h", false},
+    {"toolkit/core/Form.cpp", "tests/support/Session.h", false},
     // A file of no layer.
     {"host/main.cpp", "scripts/Generated.h", false},
 };
@@ -117,7 +117,7 @@ TEST(IncludeRules, AViolationNamesTheHeaderAndWhy)
 {
     EXPECT_EQ(IncludeViolation("platform/gdi/Bitmap.cpp", "platform/user/WinUser.h"),
               "includes platform/user/WinUser.h from platform/user, a layer above platform/gdi");
-    EXPECT_EQ(IncludeViolation("toolkit/Form.cpp", "platform/user/internal/Window.h"),
+    EXPECT_EQ(IncludeViolation("toolkit/core/Form.cpp", "platform/user/internal/Window.h"),
               "includes platform/user/internal/Window.h, which is not among the platform's public headers");
 }
 

@@ -5,9 +5,9 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/ComboBoxList.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/ComboBoxList.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "platform/user/SessionEnding.h"
-#include "toolkit/GraphicControl.h"
+#include "toolkit/core/GraphicControl.h"
 
 #include <stdexcept>
 #include <string>

@@ -4,7 +4,7 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/ListBox.h"
+#include "toolkit/controls/ListBox.h"
 
 #include <string>
 #include <string_view>

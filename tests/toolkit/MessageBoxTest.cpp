@@ -5,9 +5,9 @@
 #include "tests/toolkit/support/BoxDriving.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/StaticText.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/dialogs/MessageBox.h"
 
 #include <gmock/gmock.h>
 
