@@ -19,6 +19,7 @@
 #include "toolkit/core/Form.h"
 #include "toolkit/core/HintWindow.h"
 #include "toolkit/core/WindowClasses.h"
+#include "toolkit/dialogs/MessageBox.h"
 #include "toolkit/dialogs/colour/ColorDialog.h"
 #include "toolkit/dialogs/colour/ColorDialogCells.h"
 #include "toolkit/dialogs/colour/ColorDialogLuminosity.h"
@@ -94,6 +95,9 @@ void InitializeToolkit(win::HINSTANCE module)
     RegisterToolkitClasses();
     Screen = new TScreen;
     Application = new TApplication(module);
+    Application->SetErrorBoxDisplay([](const std::string& text, const std::string& caption) {
+        win::MessageBox(win::GetActiveWindow(), text, caption, win::MB_OK | win::MB_ICONSTOP);
+    });
     AddExitProc([] {
         delete Application;
         Application = nullptr;

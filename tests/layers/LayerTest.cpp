@@ -1,8 +1,10 @@
-// The tree keeps its layers: no include reaches up, the applet's layers see only the
-// platform's public headers, and nothing above the toolkit but the host links the
+// The tree keeps its layers: no include reaches up, between layers or between the rooms
+// of the toolkit, no file includes one that includes it back, the applet's layers see only
+// the platform's public headers, and nothing above the toolkit but the host links the
 // display. The rules are also run on cases of their own, so that a rule that lets
 // everything through cannot pass for a clean tree.
 #include "tests/layers/DisplayLinks.h"
+#include "tests/layers/IncludeCircles.h"
 #include "tests/layers/IncludeRules.h"
 #include "tests/layers/SourceIncludes.h"
 #include "tests/support/TemporaryFolder.h"
@@ -37,6 +39,41 @@ TEST(TreeLayers, EveryIncludeKeepsToTheLayers)
         else if (std::optional<std::string> violation = IncludeViolation(include.file, *include.found))
             ADD_FAILURE() << include.file << ":" << include.line << ": " << *violation;
     }
+}
+
+// Circles not cut yet, by the file that closes them: each is known, and none may join them.
+constexpr std::string_view CirclesAwaitingTheirCut[] = {
+    // The window system's pieces reach their siblings through the hub that owns them.
+    "platform/user/internal/",
+    // The clock registry falls back on the real clock, which is a clock.
+    "platform/kernel/Clock.cpp",
+    // A control's parent is a windowed control, which is a control.
+    "toolkit/core/Control.cpp",
+};
+
+bool AwaitsItsCut(const std::string& file)
+{
+    for (std::string_view entry : CirclesAwaitingTheirCut)
+        if (entry.ends_with('/') ? file.starts_with(entry) : file == entry)
+            return true;
+    return false;
+}
+
+std::string WayOf(const IncludeCircle& circle)
+{
+    std::string way;
+    for (const std::string& step : circle.path)
+        way += (way.empty() ? "" : " -> ") + step;
+    return way;
+}
+
+TEST(TreeLayers, NoFileIncludesAFileThatIncludesItBack)
+{
+    const std::vector<IncludeLine> includes = ReadIncludes(VELMORA_SOURCE_DIR, SourceFolders());
+    for (const IncludeCircle& circle : FindIncludeCircles(includes))
+        if (!AwaitsItsCut(circle.file))
+            ADD_FAILURE() << circle.file << ":" << circle.line << ": a circle of files: " << WayOf(circle)
+                          << " includes it back";
 }
 
 TEST(TreeLayers, NothingAboveTheToolkitButTheHostLinksTheDisplay)
@@ -100,6 +137,21 @@ constexpr IncludeCase IncludeCases[] = {
     {"tests/platform/gdi/TextTest.cpp", "tests/platform/user/TestDisplay.h", false},
     {"tests/platform/kernel/ClockTest.cpp", "platform/gdi/Gdi.h", false},
     {"toolkit/core/Form.cpp", "tests/support/Session.h", false},
+    // Inside the toolkit a room uses only the rooms below it; the front door uses them all.
+    {"toolkit/controls/Button.cpp", "toolkit/core/Form.h", true},
+    {"toolkit/dialogs/MessageBox.cpp", "toolkit/controls/Button.h", true},
+    {"toolkit/dialogs/file/FileDialogForm.cpp", "toolkit/dialogs/MessageBox.h", true},
+    {"toolkit/dialogs/colour/ColorDialogForm.cpp", "toolkit/core/Form.h", true},
+    {"toolkit/Units.cpp", "toolkit/dialogs/colour/ColorDialog.h", true},
+    {"toolkit/core/Application.cpp", "toolkit/dialogs/MessageBox.h", false},
+    {"toolkit/core/Form.cpp", "toolkit/controls/Button.h", false},
+    {"toolkit/controls/ListBox.cpp", "toolkit/dialogs/file/FileDialogListing.h", false},
+    {"toolkit/dialogs/MessageBox.cpp", "toolkit/dialogs/file/OpenDialog.h", false},
+    {"toolkit/dialogs/file/OpenDialog.cpp", "toolkit/dialogs/colour/HlsColor.h", false},
+    {"toolkit/core/Application.cpp", "toolkit/Units.h", false},
+    // Tests and the layers above see every room.
+    {"tests/toolkit/FormTest.cpp", "toolkit/dialogs/MessageBox.h", true},
+    {"Maindlg/Form1.cpp", "toolkit/dialogs/file/OpenDialog.h", true},
     // A file of no layer.
     {"host/main.cpp", "scripts/Generated.h", false},
 };
@@ -119,6 +171,57 @@ TEST(IncludeRules, AViolationNamesTheHeaderAndWhy)
               "includes platform/user/WinUser.h from platform/user, a layer above platform/gdi");
     EXPECT_EQ(IncludeViolation("toolkit/core/Form.cpp", "platform/user/internal/Window.h"),
               "includes platform/user/internal/Window.h, which is not among the platform's public headers");
+    EXPECT_EQ(IncludeViolation("toolkit/core/Form.cpp", "toolkit/controls/Button.h"),
+              "includes toolkit/controls/Button.h from toolkit/controls, a room above toolkit/core");
+    EXPECT_EQ(IncludeViolation("toolkit/dialogs/file/OpenDialog.cpp", "toolkit/dialogs/colour/HlsColor.h"),
+              "includes toolkit/dialogs/colour/HlsColor.h from toolkit/dialogs/colour, a room beside "
+              "toolkit/dialogs/file");
+    EXPECT_EQ(IncludeViolation("toolkit/core/Application.cpp", "toolkit/Units.h"),
+              "includes toolkit/Units.h, the front door of toolkit, from the room toolkit/core inside it");
+}
+
+// Include lines as ReadIncludes gives them, each "file -> found".
+std::vector<IncludeLine> Lines(std::initializer_list<std::pair<const char*, const char*>> edges)
+{
+    std::vector<IncludeLine> lines;
+    int number = 0;
+    for (auto [file, found] : edges)
+        lines.push_back({file, ++number, found, std::string(found)});
+    return lines;
+}
+
+struct CircleCase {
+    const char* name;
+    std::vector<IncludeLine> includes;
+    std::vector<std::vector<std::string>> ways; // of each circle found, in the order of the lines
+};
+
+TEST(IncludeCircles, ASourceCountsAsOneWithItsHeader)
+{
+    const CircleCase cases[] = {
+        {"a source with its own header and a base", Lines({{"a/Form.cpp", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}), {}},
+        {"a source that uses a header built on its own",
+         Lines({{"a/Win.cpp", "a/Win.h"}, {"a/Win.cpp", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}),
+         {{"a/Form.h", "a/Win.h"}}},
+        {"the way back through others",
+         Lines({{"a/Win.cpp", "a/Dialog.h"}, {"a/Dialog.h", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}),
+         {{"a/Dialog.h", "a/Form.h", "a/Win.h"}}},
+        {"two headers that include each other",
+         Lines({{"a/One.h", "a/Two.h"}, {"a/Two.h", "a/One.h"}}),
+         {{"a/Two.h", "a/One.h"}, {"a/One.h", "a/Two.h"}}},
+        {"two sources using each other's headers is no circle of files",
+         Lines({{"a/One.cpp", "a/Two.h"}, {"a/Two.cpp", "a/One.h"}}),
+         {}},
+        {"an include of no file of the tree", {{"a/One.cpp", 1, "gone.h", std::nullopt}}, {}},
+    };
+    for (const CircleCase& c : cases) {
+        std::vector<std::vector<std::string>> ways;
+        for (const IncludeCircle& circle : FindIncludeCircles(c.includes))
+            ways.push_back(circle.path);
+        EXPECT_EQ(ways, c.ways) << c.name;
+    }
+    EXPECT_EQ(OwnHeader("toolkit/core/Form.cpp"), "toolkit/core/Form.h");
+    EXPECT_EQ(OwnHeader("toolkit/core/Form.h"), "toolkit/core/Form.h");
 }
 
 struct DisplayLinkCase {

@@ -115,7 +115,7 @@ bool TButton::KeyDown(win::UINT virtualKey, unsigned shift)
     return true;
 }
 
-bool TButton::DrawnAsDefault() const
+bool TButton::DrawnAsDefault()
 {
     if (Focused())
         return true;

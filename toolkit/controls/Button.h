@@ -33,7 +33,7 @@ public:
 
     // Drawn with the thick frame now: focused, or the default button while no other
     // push button has the focus.
-    bool DrawnAsDefault() const;
+    bool DrawnAsDefault();
 
 protected:
     void Activate() override { Click(); }

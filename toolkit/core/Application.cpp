@@ -6,7 +6,6 @@
 #include "platform/kernel/Task.h"
 #include "toolkit/core/Form.h"
 #include "toolkit/core/HintWindow.h"
-#include "toolkit/dialogs/MessageBox.h"
 
 #include <algorithm>
 
@@ -133,7 +132,8 @@ void TApplication::ShowException(const std::string& message)
     std::string text = message;
     if (!text.empty() && text.back() != '.')
         text += '.';
-    win::MessageBox(win::GetActiveWindow(), text, title_, win::MB_OK | win::MB_ICONSTOP);
+    if (errorBoxDisplay_)
+        errorBoxDisplay_(text, title_);
 }
 
 bool TApplication::HelpContext(int)

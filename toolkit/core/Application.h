@@ -44,10 +44,14 @@ public:
     // Set once WM_QUIT has been taken: the session is ending.
     bool Terminated() const { return terminated_; }
 
-    // Shows the error box: stop icon, one OK button, the title as caption, the message
-    // followed by ".".
+    // Shows the error box: the message followed by "." with the title as caption, as the
+    // error box display shows it.
     void HandleException(const std::exception& error);
     void ShowException(const std::string& message);
+    // How the error box shows: the toolkit's start-up makes it a message box with the
+    // stop icon and one OK button. Until a display is set an error shows nowhere.
+    using ErrorBoxDisplay = std::function<void(const std::string& text, const std::string& caption)>;
+    void SetErrorBoxDisplay(ErrorBoxDisplay display) { errorBoxDisplay_ = std::move(display); }
 
     // Help for a context: without a help file nothing is shown. True when help was shown.
     bool HelpContext(int context);
@@ -103,6 +107,7 @@ private:
     TControl* hintControl_ = nullptr;
     win::UINT hintTimer_ = 0;
     std::vector<TForm*> forms_;
+    ErrorBoxDisplay errorBoxDisplay_;
 };
 
 class TScreen : public TComponent {

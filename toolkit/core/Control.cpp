@@ -3,7 +3,6 @@
 #include "toolkit/core/Control.h"
 
 #include "toolkit/core/Application.h"
-#include "toolkit/core/Form.h"
 #include "toolkit/core/WinControl.h"
 
 #include <cctype>
@@ -72,12 +71,12 @@ void TControl::SetParent(TWinControl* parent)
         parent_->InsertControl(this);
 }
 
-TForm* TControl::ParentForm() const
+TForm* TControl::ParentForm()
 {
-    const TControl* control = this;
+    TControl* control = this;
     while (control->parent_)
         control = control->parent_;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+    return control->AsForm();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

@@ -62,8 +62,9 @@ public:
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
-    // The form the control stands on (itself for a form), or null.
-    TForm* ParentForm() const;
+    // The form the control stands on (itself for a form), or null; null too while that
+    // form is being destroyed, when it is a form no more.
+    TForm* ParentForm();
 
     int Left() const { return bounds_.left; }
     int Top() const { return bounds_.top; }
@@ -156,6 +157,9 @@ protected:
     bool IsAccelerator(char letter) const;
 
     // Notifications of state changes, for controls that show them.
+    // A form answers itself.
+    virtual TForm* AsForm() { return nullptr; }
+
     virtual void BoundsChanged() {}
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}

@@ -95,6 +95,8 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void DoEnter() override;
+    void ChildFocused(TWinControl& control) override { SetActiveControl(&control); }
+    TForm* AsForm() override { return this; }
     // A form class's handlers by name, for layouts: override and answer those it has.
     virtual std::function<void()> Handler(std::string_view name);
 

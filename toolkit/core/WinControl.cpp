@@ -5,7 +5,6 @@
 #include "platform/gdi/Gdi.h"
 #include "toolkit/core/Application.h"
 #include "toolkit/core/ControlPaint.h"
-#include "toolkit/core/Form.h"
 #include "toolkit/core/GraphicControl.h"
 #include "toolkit/core/WindowClasses.h"
 
@@ -248,8 +247,8 @@ void TWinControl::Dispatch(TMessage& m)
         KeyPress(static_cast<char>(m.WParam));
         return;
     case win::WM_SETFOCUS:
-        if (TForm* form = ParentForm(); form && form != this)
-            form->SetActiveControl(this);
+        if (Parent())
+            Parent()->ChildFocused(*this);
         DoEnter();
         return;
     case win::WM_KILLFOCUS:
@@ -331,6 +330,12 @@ bool TWinControl::KeyDown(win::UINT, unsigned)
 }
 void TWinControl::KeyUp(win::UINT, unsigned) {}
 void TWinControl::KeyPress(char) {}
+void TWinControl::ChildFocused(TWinControl& control)
+{
+    if (Parent())
+        Parent()->ChildFocused(control);
+}
+
 void TWinControl::DoEnter() {}
 void TWinControl::DoExit() {}
 void TWinControl::Describe(WindowDetails&) {}
@@ -365,8 +370,8 @@ bool TWinControl::Focused() const
 
 void TWinControl::SetFocus()
 {
-    if (TForm* form = ParentForm(); form && form != this)
-        form->SetActiveControl(this);
+    if (Parent())
+        Parent()->ChildFocused(*this);
     win::SetFocus(Handle());
 }
 

@@ -110,6 +110,9 @@ protected:
     virtual void KeyPress(char character);
     virtual void DoEnter();
     virtual void DoExit();
+    // A control below this one got, or is given, the focus: each control passes the news
+    // on to its parent and the form answers it.
+    virtual void ChildFocused(TWinControl& control);
     virtual void Resize() {}
     // Fills in what the dump shows beyond the window's own state.
     virtual void Describe(WindowDetails& details);

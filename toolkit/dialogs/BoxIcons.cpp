@@ -4,7 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/WinUser.h"
-#include "toolkit/dialogs/MessageBox.h"
+#include "toolkit/dialogs/MessageBoxFlags.h"
 
 #include <array>
 #include <string_view>
