@@ -22,57 +22,7 @@ bool IsCharacterKey(win::UINT key)
            (key >= win::VK_OEM_4 && key <= win::VK_OEM_7);
 }
 
-// Windows-1252 letters whose two cases are not 0x20 apart, as (upper, lower).
-constexpr std::array<std::pair<unsigned char, unsigned char>, 4> IrregularLetters{{
-    {0x8A, 0x9A},
-    {0x8C, 0x9C},
-    {0x8E, 0x9E},
-    {0x9F, 0xFF},
-}};
-
-char ToLower(char character)
-{
-    auto code = static_cast<unsigned char>(character);
-    if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
-        return static_cast<char>(code + 0x20);
-    for (auto [upper, lower] : IrregularLetters)
-        if (code == upper)
-            return static_cast<char>(lower);
-    return character;
-}
-
-char ToUpper(char character)
-{
-    auto code = static_cast<unsigned char>(character);
-    if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7))
-        return static_cast<char>(code - 0x20);
-    for (auto [upper, lower] : IrregularLetters)
-        if (code == lower)
-            return static_cast<char>(upper);
-    return character;
-}
-
-using Range = std::pair<std::size_t, std::size_t>;
-
-// A selection as its painting sees it: every empty one looks the same.
-Range Shown(std::size_t anchor, std::size_t caret)
-{
-    if (anchor == caret)
-        return {0, 0};
-    return {std::min(anchor, caret), std::max(anchor, caret)};
-}
-
 } // namespace
-
-std::string ConvertCase(std::string_view text, TEditCharCase charCase)
-{
-    std::string converted(text);
-    if (charCase == TEditCharCase::ecLowerCase)
-        std::transform(converted.begin(), converted.end(), converted.begin(), ToLower);
-    else if (charCase == TEditCharCase::ecUpperCase)
-        std::transform(converted.begin(), converted.end(), converted.begin(), ToUpper);
-    return converted;
-}
 
 const ComponentClass& TEdit::StaticClass()
 {
@@ -101,35 +51,35 @@ const PropertyList& TCustomEdit::PublishedProperties() const
 
 void TCustomEdit::SetText(std::string_view text)
 {
-    TControl::SetText(ConvertCase(text, charCase_));
+    TControl::SetText(ConvertCase(text, rules_.charCase));
 }
 
 void TCustomEdit::SetMaxLength(int length)
 {
     length = std::max(length, 0);
-    if (maxLength_ == length)
+    if (rules_.maxLength == length)
         return;
-    maxLength_ = length;
+    rules_.maxLength = length;
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase charCase)
 {
-    if (charCase_ == charCase)
+    if (rules_.charCase == charCase)
         return;
-    charCase_ = charCase;
+    rules_.charCase = charCase;
     SetText(Text());
 }
 
 void TCustomEdit::SetReadOnly(bool readOnly)
 {
-    if (readOnly_ == readOnly)
+    if (rules_.readOnly == readOnly)
         return;
-    readOnly_ = readOnly;
+    rules_.readOnly = readOnly;
 }
 
 std::string TCustomEdit::SelText() const
 {
-    return Text().substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    return Text().substr(selection_.Start(), selection_.End() - selection_.Start());
 }
 
 void TCustomEdit::SetSelStart(int start)
@@ -140,7 +90,7 @@ void TCustomEdit::SetSelStart(int start)
 
 void TCustomEdit::SetSelLength(int length)
 {
-    std::size_t start = SelectionStart();
+    std::size_t start = selection_.Start();
     Select(start, start + static_cast<std::size_t>(std::max(length, 0)));
 }
 
@@ -201,76 +151,47 @@ win::RECT TCustomEdit::TextRect() const
 
 bool TCustomEdit::ReplaceSelection(std::string_view inserted)
 {
-    if (readOnly_) {
+    const TTyping typing = TypeOver(Text(), selection_.Start(), selection_.End(), inserted, rules_);
+    if (typing.beep)
         win::MessageBeep(0);
+    if (typing.refused)
         return false;
-    }
-    const std::string& text = Text();
-    const std::size_t from = SelectionStart();
-    const std::size_t to = SelectionEnd();
-    std::string converted = ConvertCase(inserted, charCase_);
-    const std::size_t kept = text.size() - (to - from);
-    const auto limit = static_cast<std::size_t>(maxLength_);
-    if (maxLength_ > 0 && kept + converted.size() > limit) {
-        win::MessageBeep(0);
-        converted.resize(limit > kept ? limit - kept : 0);
-        if (converted.empty() && !inserted.empty())
-            return false;
-    }
-    std::string edited = text.substr(0, from) + converted + text.substr(to);
-    const std::size_t caret = from + converted.size();
-    if (edited == text) {
-        Select(caret, caret);
+    if (typing.text == Text()) {
+        Select(typing.caret, typing.caret);
         return false;
     }
     // TextChanged takes the caret from here.
-    caretAfterEdit_ = caret;
-    TControl::SetText(edited);
+    caretAfterEdit_ = typing.caret;
+    TControl::SetText(typing.text);
     return true;
 }
 
-void TCustomEdit::DeleteBackward()
+void TCustomEdit::DeleteCharacter(bool before)
 {
-    // With nothing selected, the character before the caret goes.
-    if (anchor_ == caret_ && !readOnly_) {
-        if (caret_ == 0)
-            return;
-        anchor_ = caret_ - 1;
-    }
-    ReplaceSelection("");
-}
-
-void TCustomEdit::DeleteForward()
-{
-    if (anchor_ == caret_ && !readOnly_) {
-        if (caret_ == Text().size())
-            return;
-        anchor_ = caret_ + 1;
-    }
+    if (!rules_.readOnly && !selection_.TakeCharacter(before, Text().size()))
+        return;
     ReplaceSelection("");
 }
 
 void TCustomEdit::MoveCaret(std::size_t position, bool extend)
 {
-    Select(extend ? anchor_ : position, position);
+    Select(extend ? selection_.Anchor() : position, position);
 }
 
 void TCustomEdit::Select(std::size_t anchor, std::size_t caret)
 {
-    const std::size_t size = Text().size();
-    const Range before = Shown(anchor_, caret_);
+    const auto before = selection_.Shown();
     const std::size_t firstBefore = firstVisible_;
-    anchor_ = std::min(anchor, size);
-    caret_ = std::min(caret, size);
+    selection_.Select(anchor, caret, Text().size());
     ScrollToCaret();
-    if (firstVisible_ != firstBefore || Shown(anchor_, caret_) != before)
+    if (firstVisible_ != firstBefore || selection_.Shown() != before)
         Invalidate();
     PlaceCaret();
 }
 
 void TCustomEdit::TextChanged()
 {
-    std::string converted = ConvertCase(Text(), charCase_);
+    std::string converted = ConvertCase(Text(), rules_.charCase);
     if (converted != Text()) {
         // Set through the base class: this call runs again with the converted text.
         TControl::SetCaption(converted);
@@ -278,7 +199,8 @@ void TCustomEdit::TextChanged()
     }
     // Taken once: a text that OnChange sets in turn is the program's.
     const std::optional<std::size_t> edited = std::exchange(caretAfterEdit_, std::nullopt);
-    anchor_ = caret_ = std::min(edited.value_or(0), Text().size());
+    const std::size_t caret = edited.value_or(0);
+    selection_.Select(caret, caret, Text().size());
     if (!edited)
         firstVisible_ = 0;
     ScrollToCaret();
@@ -350,8 +272,9 @@ void TCustomEdit::ScrollToCaret()
     win::RECT area = TextRect();
     const int visible = area.right - area.left;
     const std::size_t size = Text().size();
-    firstVisible_ = std::min({firstVisible_, caret_, size});
-    while (firstVisible_ < caret_ && WidthOf(firstVisible_, caret_) >= visible)
+    const std::size_t caret = selection_.Caret();
+    firstVisible_ = std::min({firstVisible_, caret, size});
+    while (firstVisible_ < caret && WidthOf(firstVisible_, caret) >= visible)
         ++firstVisible_;
     while (firstVisible_ > 0 && WidthOf(firstVisible_ - 1, size) < visible)
         --firstVisible_;
@@ -361,7 +284,7 @@ void TCustomEdit::PlaceCaret()
 {
     if (!hasFocus_ || !HandleAllocated())
         return;
-    win::SetCaretPos(TextRect().left + WidthOf(firstVisible_, caret_), TextTop());
+    win::SetCaretPos(TextRect().left + WidthOf(firstVisible_, selection_.Caret()), TextTop());
 }
 
 void TCustomEdit::DoEnter()
@@ -388,16 +311,17 @@ bool TCustomEdit::KeyDown(win::UINT virtualKey, unsigned shift)
 {
     const bool extend = (shift & ssShift) != 0;
     // Left or Right alone ends a selection at that side.
-    const bool collapse = !extend && anchor_ != caret_;
+    const bool collapse = !extend && !selection_.Empty();
+    const std::size_t caret = selection_.Caret();
     switch (virtualKey) {
     case win::VK_LEFT:
         if (collapse)
-            MoveCaret(SelectionStart(), false);
+            MoveCaret(selection_.Start(), false);
         else
-            MoveCaret(caret_ > 0 ? caret_ - 1 : 0, extend);
+            MoveCaret(caret > 0 ? caret - 1 : 0, extend);
         return true;
     case win::VK_RIGHT:
-        MoveCaret(collapse ? SelectionEnd() : caret_ + 1, extend);
+        MoveCaret(collapse ? selection_.End() : caret + 1, extend);
         return true;
     case win::VK_HOME:
         MoveCaret(0, extend);
@@ -406,7 +330,7 @@ bool TCustomEdit::KeyDown(win::UINT virtualKey, unsigned shift)
         MoveCaret(Text().size(), extend);
         return true;
     case win::VK_DELETE:
-        DeleteForward();
+        DeleteCharacter(false);
         return true;
     default:
         return false;
@@ -419,7 +343,7 @@ void TCustomEdit::KeyPress(char character)
     // a letter) type nothing.
     auto code = static_cast<unsigned char>(character);
     if (character == '\b')
-        DeleteBackward();
+        DeleteCharacter(true);
     else if (code >= 0x20 && code != 0x7F)
         ReplaceSelection(std::string_view(&character, 1));
 }
@@ -451,14 +375,7 @@ void TCustomEdit::DblClick(TMouseButton button, unsigned, int x, int)
 {
     if (button != TMouseButton::mbLeft)
         return;
-    // The word under the pointer: the run of characters between blanks.
-    const std::string& text = Text();
-    std::size_t start = IndexAt(x);
-    std::size_t end = start;
-    while (start > 0 && text[start - 1] != ' ')
-        --start;
-    while (end < text.size() && text[end] != ' ')
-        ++end;
+    const auto [start, end] = WordAround(Text(), IndexAt(x));
     Select(start, end);
 }
 
@@ -492,9 +409,9 @@ void TCustomEdit::PaintText(TCanvas& canvas)
     const int saved = win::SaveDC(dc);
     win::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     const std::size_t end = Text().size();
-    if (hasFocus_ && anchor_ != caret_) {
-        const std::size_t selectedFrom = std::max(SelectionStart(), firstVisible_);
-        const std::size_t selectedTo = std::max(SelectionEnd(), firstVisible_);
+    if (hasFocus_ && !selection_.Empty()) {
+        const std::size_t selectedFrom = std::max(selection_.Start(), firstVisible_);
+        const std::size_t selectedTo = std::max(selection_.End(), firstVisible_);
         PaintRun(canvas, firstVisible_, selectedFrom, false);
         PaintRun(canvas, selectedFrom, selectedTo, true);
         PaintRun(canvas, selectedTo, end, false);

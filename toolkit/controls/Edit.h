@@ -5,6 +5,7 @@
 // and the spin edit builds on it.
 #pragma once
 
+#include "toolkit/controls/EditText.h"
 #include "toolkit/core/WinControl.h"
 
 #include <cstddef>
@@ -14,13 +15,9 @@
 
 namespace velmora {
 
-enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-
 class TCustomEdit : public TWinControl {
 public:
-    // Typing stops at this many characters unless told otherwise: a profile value, which
-    // is what edits here mostly hold, has at most 255.
-    static constexpr int DefaultMaxLength = 255;
+    static constexpr int DefaultMaxLength = TEditRules::DefaultMaxLength;
 
     explicit TCustomEdit(TComponent* owner);
 
@@ -34,12 +31,12 @@ public:
 
     // The most characters typing may make; 0 for no limit. Text the program sets is
     // not cut.
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const { return rules_.maxLength; }
     void SetMaxLength(int length);
-    TEditCharCase CharCase() const { return charCase_; }
+    TEditCharCase CharCase() const { return rules_.charCase; }
     // Turns the letters of the present text too.
     void SetCharCase(TEditCharCase charCase);
-    bool ReadOnly() const { return readOnly_; }
+    bool ReadOnly() const { return rules_.readOnly; }
     void SetReadOnly(bool readOnly);
     // Whether the whole text is selected when the edit gets the focus.
     bool AutoSelect() const { return autoSelect_; }
@@ -47,8 +44,8 @@ public:
 
     // The selection, in characters from the start; SelStart is also the caret when
     // nothing is selected.
-    int SelStart() const { return static_cast<int>(SelectionStart()); }
-    int SelLength() const { return static_cast<int>(SelectionEnd() - SelectionStart()); }
+    int SelStart() const { return static_cast<int>(selection_.Start()); }
+    int SelLength() const { return static_cast<int>(selection_.End() - selection_.Start()); }
     std::string SelText() const;
     // Puts the caret there with nothing selected.
     void SetSelStart(int start);
@@ -56,7 +53,7 @@ public:
     void SetSelLength(int length);
     void SelectAll();
     // Where the caret is: the end of the selection that moves.
-    int CaretPosition() const { return static_cast<int>(caret_); }
+    int CaretPosition() const { return static_cast<int>(selection_.Caret()); }
 
     TNotifyEvent OnChange;
 
@@ -101,11 +98,9 @@ protected:
     void FontChanged() override;
 
 private:
-    std::size_t SelectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
-    std::size_t SelectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
     void Select(std::size_t anchor, std::size_t caret);
-    void DeleteBackward();
-    void DeleteForward();
+    // Backspace and Delete: the selection, or the character before (after) the caret.
+    void DeleteCharacter(bool before);
     void EndDrag();
 
     // Measuring in the edit's font.
@@ -120,12 +115,9 @@ private:
     void PaintText(TCanvas& canvas);
     void PaintRun(TCanvas& canvas, std::size_t from, std::size_t to, bool selected);
 
-    int maxLength_ = DefaultMaxLength;
-    TEditCharCase charCase_ = TEditCharCase::ecNormal;
-    bool readOnly_ = false;
+    TEditRules rules_;
     bool autoSelect_ = true;
-    std::size_t anchor_ = 0;
-    std::size_t caret_ = 0;
+    TEditSelection selection_;
     std::size_t firstVisible_ = 0; // the first character shown at the left
     bool hasFocus_ = false;
     bool dragging_ = false;
@@ -140,8 +132,5 @@ public:
     const ComponentClass& Class() const override { return StaticClass(); }
     static const ComponentClass& StaticClass();
 };
-
-// The text with its letters turned into the case (Windows-1252 letters included).
-std::string ConvertCase(std::string_view text, TEditCharCase charCase);
 
 } // namespace velmora
