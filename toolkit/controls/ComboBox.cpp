@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "toolkit/controls/ComboBoxList.h"
 #include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListKeys.h"
 #include "toolkit/controls/ListScrollBar.h"
 #include "toolkit/core/ControlPaint.h"
 

@@ -3,6 +3,7 @@
 #include "toolkit/controls/ComboBoxList.h"
 
 #include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/ListKeys.h"
 
 namespace velmora {
 
