@@ -4,7 +4,6 @@
 #include "toolkit/controls/ComboBox.h"
 
 #include "platform/gdi/Gdi.h"
-#include "toolkit/controls/ComboBoxList.h"
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/controls/ListKeys.h"
 #include "toolkit/controls/ListScrollBar.h"
@@ -101,7 +100,7 @@ void TComboBox::SelectByUser(int index)
 TComboBoxList& TComboBox::List()
 {
     if (!list_)
-        list_ = new TComboBoxList(*this);
+        list_ = new TComboBoxList(*this, *this);
     return *list_;
 }
 

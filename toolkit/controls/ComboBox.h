@@ -6,13 +6,12 @@
 // change the selection directly. Every change the user makes runs OnChange.
 #pragma once
 
+#include "toolkit/controls/ComboBoxList.h"
 #include "toolkit/controls/ItemListControl.h"
 
 namespace velmora {
 
-class TComboBoxList;
-
-class TComboBox : public TItemListControl {
+class TComboBox : public TItemListControl, private TDropDownBox {
 public:
     explicit TComboBox(TComponent* owner);
     ~TComboBox() override;
@@ -54,14 +53,12 @@ protected:
     void ItemIndexChanged() override;
 
 private:
-    friend class TComboBoxList;
-
     // Closes the dropped list; with `accept` the item highlighted in it becomes the
     // selection (running OnChange when it differs).
-    void CloseUp(bool accept);
+    void CloseUp(bool accept) override;
     void DropDown();
     // The list's mouse press on the arrow button is over: it stops looking pressed.
-    void ReleaseButton();
+    void ReleaseButton() override;
     // Selects as the user does: OnChange on a change.
     void SelectByUser(int index);
     TComboBoxList& List();

@@ -2,12 +2,11 @@
 // because it holds the capture: a point outside its rectangle is a press elsewhere.
 #include "toolkit/controls/ComboBoxList.h"
 
-#include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/ListKeys.h"
 
 namespace velmora {
 
-TComboBoxList::TComboBoxList(TComboBox& combo) : TListBox(&combo), combo_(combo)
+TComboBoxList::TComboBoxList(TControl& box, TDropDownBox& dropper) : TListBox(&box), box_(box), dropper_(dropper)
 {
     SetVisible(false);
     SetTabStop(false);
@@ -30,7 +29,7 @@ void TComboBoxList::CreateParams(TCreateParams& params)
 
 void TComboBoxList::Open(const win::RECT& screenRect, const std::vector<std::string>& items, int itemIndex)
 {
-    SetFont(combo_.Font());
+    SetFont(box_.Font());
     SetItems(items);
     SetBounds(screenRect.left, screenRect.top, screenRect.right - screenRect.left, screenRect.bottom - screenRect.top);
     SetItemIndex(itemIndex);
@@ -81,7 +80,7 @@ void TComboBoxList::MouseDown(TMouseButton button, unsigned shift, int x, int y)
         return;
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
         // A press elsewhere, the combo box's own arrow included, closes the list.
-        combo_.CloseUp(false);
+        dropper_.CloseUp(false);
         return;
     }
     if (InRows(x, y))
@@ -110,9 +109,9 @@ void TComboBoxList::MouseUp(TMouseButton button, unsigned shift, int x, int y)
     if (button != TMouseButton::mbLeft)
         return;
     TListBox::MouseUp(button, shift, x, y);
-    combo_.ReleaseButton();
+    dropper_.ReleaseButton();
     if (choosing_ && InRows(x, y) && ItemAtPos({x, y}) >= 0) {
-        combo_.CloseUp(true);
+        dropper_.CloseUp(true);
         return;
     }
     choosing_ = false;
@@ -128,7 +127,7 @@ void TComboBoxList::WndProc(TMessage& message)
         return;
     case win::WM_CANCELMODE:
         TListBox::WndProc(message);
-        combo_.CloseUp(false);
+        dropper_.CloseUp(false);
         return;
     default:
         TListBox::WndProc(message);

@@ -8,11 +8,22 @@
 
 namespace velmora {
 
-class TComboBox;
+// What the dropped list tells the box it drops from.
+class TDropDownBox {
+public:
+    // Closes the list; with `accept` the item highlighted in it becomes the selection.
+    virtual void CloseUp(bool accept) = 0;
+    // The list's mouse press on the box's arrow button is over.
+    virtual void ReleaseButton() = 0;
+
+protected:
+    ~TDropDownBox() = default;
+};
 
 class TComboBoxList : public TListBox {
 public:
-    explicit TComboBoxList(TComboBox& combo);
+    // Owned by the box, and showing the items in its font.
+    TComboBoxList(TControl& box, TDropDownBox& dropper);
 
     const ComponentClass& Class() const override;
 
@@ -40,7 +51,8 @@ protected:
 private:
     bool InRows(int x, int y) const;
 
-    TComboBox& combo_;
+    TControl& box_;
+    TDropDownBox& dropper_;
     bool open_ = false;
     // The pointer has been over the rows with the button held since the list opened, or
     // the press began in them: releasing over an item then chooses it.

@@ -10,6 +10,8 @@
 
 namespace win {
 
+static_assert(CustomColorCount == velmora::CustomColorCells, "the record holds the dialog's custom colours");
+
 BOOL ChooseColor(CHOOSECOLOR* choose)
 {
     using velmora::Application;

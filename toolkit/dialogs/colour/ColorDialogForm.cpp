@@ -7,7 +7,6 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Label.h"
-#include "toolkit/dialogs/colour/ChooseColor.h"
 #include "toolkit/dialogs/colour/ColorDialogCells.h"
 #include "toolkit/dialogs/colour/ColorDialogLuminosity.h"
 #include "toolkit/dialogs/colour/ColorDialogSample.h"
@@ -108,7 +107,7 @@ const std::vector<win::COLORREF>& BasicColors()
 
 TColorDialogForm::TColorDialogForm(TComponent* owner, const ColorDialogSetup& setup) : TForm(owner), setup_(setup)
 {
-    setup_.customColors.resize(static_cast<std::size_t>(win::CustomColorCount), win::RGB(255, 255, 255));
+    setup_.customColors.resize(CustomColorCells, win::RGB(255, 255, 255));
     SetFont(TFont("MS Sans Serif", -11));
     SetCaption("Color");
     BuildBasicPart();

@@ -26,6 +26,9 @@ class TLuminosityBar;
 enum class TColorField { cfHue, cfSat, cfLum, cfRed, cfGreen, cfBlue };
 inline constexpr std::size_t ColorFieldCount = 6;
 
+// The custom colours the dialog keeps: two rows of eight cells.
+inline constexpr std::size_t CustomColorCells = 16;
+
 // What the dialog starts with: ChooseColor's record, read.
 struct ColorDialogSetup {
     win::COLORREF color = 0;
