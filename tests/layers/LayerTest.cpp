@@ -41,20 +41,31 @@ TEST(TreeLayers, EveryIncludeKeepsToTheLayers)
     }
 }
 
-// Circles not cut yet, by the file that closes them: each is known, and none may join them.
-constexpr std::string_view CirclesAwaitingTheirCut[] = {
-    // The window system's pieces reach their siblings through the hub that owns them.
-    "platform/user/internal/",
-    // The clock registry falls back on the real clock, which is a clock.
-    "platform/kernel/Clock.cpp",
-    // A control's parent is a windowed control, which is a control.
-    "toolkit/core/Control.cpp",
+// Circles not cut yet, each as the include that closes it: known, and none may join them.
+struct AwaitedCut {
+    std::string_view file;
+    std::string_view included;
 };
 
-bool AwaitsItsCut(const std::string& file)
+constexpr AwaitedCut CirclesAwaitingTheirCut[] = {
+    // The window system's pieces reach their siblings through the hub that owns them.
+    {"platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/Compositor.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/MessagePump.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/Messenger.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/WindowLifecycle.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/WindowManager.cpp", "platform/user/WindowSystem.h"},
+    {"platform/user/internal/WindowPlacement.cpp", "platform/user/WindowSystem.h"},
+    // The clock registry falls back on the real clock, which is a clock.
+    {"platform/kernel/Clock.cpp", "platform/kernel/RealClock.h"},
+    // A control's parent is a windowed control, which is a control.
+    {"toolkit/core/Control.cpp", "toolkit/core/WinControl.h"},
+};
+
+bool AwaitsItsCut(const IncludeCircle& circle)
 {
-    for (std::string_view entry : CirclesAwaitingTheirCut)
-        if (entry.ends_with('/') ? file.starts_with(entry) : file == entry)
+    for (const AwaitedCut& cut : CirclesAwaitingTheirCut)
+        if (circle.file == cut.file && circle.path.front() == cut.included)
             return true;
     return false;
 }
@@ -71,7 +82,7 @@ TEST(TreeLayers, NoFileIncludesAFileThatIncludesItBack)
 {
     const std::vector<IncludeLine> includes = ReadIncludes(VELMORA_SOURCE_DIR, SourceFolders());
     for (const IncludeCircle& circle : FindIncludeCircles(includes))
-        if (!AwaitsItsCut(circle.file))
+        if (!AwaitsItsCut(circle))
             ADD_FAILURE() << circle.file << ":" << circle.line << ": a circle of files: " << WayOf(circle)
                           << " includes it back";
 }
