@@ -332,6 +332,24 @@ TEST_F(MessageBoxTest, TheErrorBoxShowsTheMessageWithAFullStopUnderTheTitle)
     EXPECT_EQ(text, "'a' is not a valid integer value.");
 }
 
+TEST_F(MessageBoxTest, TheErrorBoxShowsThroughTheDisplaySetForIt)
+{
+    std::vector<std::pair<std::string, std::string>> shown;
+    Application->SetErrorBoxDisplay(
+        [&](const std::string& text, const std::string& caption) { shown.emplace_back(text, caption); });
+    Application->SetTitle("Velmora");
+    Application->HandleException(std::runtime_error("Unable to write to C:\\WINDOWS\\win.ini"));
+    Application->ShowException("Already ends.");
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                         {"Unable to write to C:\\WINDOWS\\win.ini.", "Velmora"}, {"Already ends.", "Velmora"}}));
+    EXPECT_TRUE(Display().Beeps().empty()) << "no box of its own";
+
+    Application->SetErrorBoxDisplay({});
+    Application->ShowException("Shown nowhere");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Display().Beeps().empty());
+}
+
 TEST_F(MessageBoxTest, AnErrorInAHandlerShowsTheErrorBoxOverItsFormWhichStaysOpen)
 {
     TestForm& form = MakeForm({"TTestForm",
