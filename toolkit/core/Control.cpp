@@ -102,10 +102,9 @@ void TControl::SetClientSize(int width, int height)
 win::POINT TControl::ClientToScreen(win::POINT point) const
 {
     for (const TControl* control = this; control; control = control->parent_) {
-        auto* windowed = dynamic_cast<const TWinControl*>(control);
-        if (windowed && windowed->HandleAllocated()) {
+        if (win::HWND window = control->ExistingHandle(); window != win::HWND{}) {
             win::POINT screen = point;
-            win::ClientToScreen(windowed->ExistingHandle(), &screen);
+            win::ClientToScreen(window, &screen);
             return screen;
         }
         point.x += control->Left();
@@ -256,30 +255,6 @@ void TControl::SetFontColor(win::ColorValue color)
     ChangeFont([&](TFont& font) { font.SetColor(color); });
 }
 
-void TControl::ParentColorChanged()
-{
-    auto* container = dynamic_cast<TWinControl*>(this);
-    if (!container)
-        return;
-    for (TControl* child : container->Controls())
-        if (child->ParentColor()) {
-            child->ColorChanged();
-            child->ParentColorChanged();
-        }
-}
-
-void TControl::ParentFontChanged()
-{
-    auto* container = dynamic_cast<TWinControl*>(this);
-    if (!container)
-        return;
-    for (TControl* child : container->Controls())
-        if (child->ParentFont()) {
-            child->FontChanged();
-            child->ParentFontChanged();
-        }
-}
-
 void TControl::Click()
 {
     if (OnClick)
@@ -308,8 +283,7 @@ bool TControl::DialogChar(char letter)
 {
     if (!IsAccelerator(letter))
         return false;
-    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->CanFocus())
-        windowed->SetFocus();
+    FocusIfAble();
     Click();
     return true;
 }

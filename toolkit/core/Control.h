@@ -145,6 +145,10 @@ public:
     // Repaints the control (for a graphic control, its part of the parent).
     virtual void Invalidate();
 
+    // The control's own window, or null: a graphic control has none, nor a windowed one
+    // whose window is not made yet.
+    virtual win::HWND ExistingHandle() const { return {}; }
+
     // A windowed control under the point in client coordinates, or a graphic child of it;
     // null when the point is outside.
     virtual TControl* ControlAtPos(win::POINT point);
@@ -156,19 +160,22 @@ protected:
     // The letter is this control's accelerator, and the control shows.
     bool IsAccelerator(char letter) const;
 
-    // Notifications of state changes, for controls that show them.
     // A form answers itself.
     virtual TForm* AsForm() { return nullptr; }
+    // A windowed control takes the focus here when it may; a graphic one cannot.
+    virtual void FocusIfAble() {}
 
+    // Notifications of state changes, for controls that show them.
     virtual void BoundsChanged() {}
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
     virtual void TextChanged() {}
     virtual void ColorChanged() {}
     virtual void FontChanged() {}
-    // A parent's colour or font changed: children that follow it are told.
-    void ParentColorChanged();
-    void ParentFontChanged();
+    // This control's colour or font changed: a container tells the children that follow
+    // it, and theirs.
+    virtual void ParentColorChanged() {}
+    virtual void ParentFontChanged() {}
 
 private:
     // Sets a copy of the font the control has now, as `change` leaves it.

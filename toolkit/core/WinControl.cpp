@@ -159,6 +159,30 @@ bool TWinControl::CanFocus() const
     return Showing();
 }
 
+void TWinControl::ParentColorChanged()
+{
+    for (TControl* child : controls_)
+        if (child->ParentColor()) {
+            child->ColorChanged();
+            child->ParentColorChanged();
+        }
+}
+
+void TWinControl::ParentFontChanged()
+{
+    for (TControl* child : controls_)
+        if (child->ParentFont()) {
+            child->FontChanged();
+            child->ParentFontChanged();
+        }
+}
+
+void TWinControl::FocusIfAble()
+{
+    if (CanFocus())
+        SetFocus();
+}
+
 bool TWinControl::Focused() const
 {
     return handle_ != win::HWND{} && win::GetFocus() == handle_;

@@ -49,7 +49,7 @@ public:
     // The window; made when first needed (the parent's window is made first).
     win::HWND Handle();
     bool HandleAllocated() const { return handle_ != win::HWND{}; }
-    win::HWND ExistingHandle() const { return handle_; }
+    win::HWND ExistingHandle() const override { return handle_; }
     void HandleNeeded() { Handle(); }
 
     // The control that owns a window of the toolkit, or null.
@@ -122,6 +122,9 @@ protected:
     void EnabledChanged() override;
     void TextChanged() override;
     void ColorChanged() override { Invalidate(); }
+    void ParentColorChanged() override;
+    void ParentFontChanged() override;
+    void FocusIfAble() override;
     void FontChanged() override { Invalidate(); }
 
     // Paints the graphic children (labels) that lie in the clip area.
