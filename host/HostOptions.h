@@ -26,9 +26,9 @@ class OptionError : public std::runtime_error {
 };
 
 // The drive of letter (either case) at PATH or PATH@N: a host folder, or a disk image
-// and, after "@", its partition. option names where the value came from in messages
-// ("--drive C=x"). Throws OptionError.
-DriveOption MakeDriveOption(const std::string& option, char letter, const std::string& path);
+// and, after "@", its partition. prefix begins every message and says where the value
+// came from ("--drive C=x: ", "--dosbox-conf FILE, line 3: "). Throws OptionError.
+DriveOption MakeDriveOption(const std::string& prefix, char letter, const std::string& path);
 
 struct HostOptions {
     std::vector<DriveOption> drives; // as given; without C, the session uses its own drive C

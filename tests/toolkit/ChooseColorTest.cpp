@@ -6,16 +6,16 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/ChooseColor.h"
-#include "toolkit/ColorDialog.h"
-#include "toolkit/ColorDialogCells.h"
-#include "toolkit/ColorDialogForm.h"
-#include "toolkit/ColorDialogLuminosity.h"
-#include "toolkit/ColorDialogSample.h"
-#include "toolkit/ColorDialogSpectrum.h"
-#include "toolkit/Edit.h"
-#include "toolkit/HlsColor.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/dialogs/colour/ChooseColor.h"
+#include "toolkit/dialogs/colour/ColorDialog.h"
+#include "toolkit/dialogs/colour/ColorDialogCells.h"
+#include "toolkit/dialogs/colour/ColorDialogForm.h"
+#include "toolkit/dialogs/colour/ColorDialogLuminosity.h"
+#include "toolkit/dialogs/colour/ColorDialogSample.h"
+#include "toolkit/dialogs/colour/ColorDialogSpectrum.h"
+#include "toolkit/dialogs/colour/HlsColor.h"
 
 #include <array>
 #include <cstdlib>
@@ -203,6 +203,30 @@ TEST_F(ChooseColorTest, ACustomColourTypedInTheCustomPartIsAddedAndConfirmed)
     EXPECT_EQ(record_.rgbResult, RGB(200, 100, 50));
     EXPECT_EQ(custom_[0], RGB(200, 100, 50));
     EXPECT_EQ(custom_[1], White);
+}
+
+TEST_F(ChooseColorTest, ALetterAloneChoosesFromTheCellsAndIsTypedInAField)
+{
+    bool shown = false;
+    std::string red;
+    bool redFocused = false;
+    Display().Key('D'); // the basic cells have the focus
+    Then([&](WindowSystem&, TColorDialogForm& dialog) { shown = dialog.CustomPartShown(); });
+    Display().Key('R', {VK_MENU});
+    for (UINT key : {'2', '0', '0', 'A'})
+        Display().Key(key);
+    Then([&](WindowSystem&, TColorDialogForm& dialog) {
+        red = dialog.Field(TColorField::cfRed).Text();
+        redFocused = dialog.Field(TColorField::cfRed).Focused();
+    });
+    Display().Key('A', {VK_MENU});
+    Display().Then([](WindowSystem& system) { ClickButton(system, "OK"); });
+    EXPECT_TRUE(Choose(RGB(0, 0, 0)));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(redFocused);
+    EXPECT_EQ(red.substr(0, 3), "200");
+    EXPECT_EQ(custom_[0], RGB(200, 0, 0));
+    EXPECT_EQ(custom_[1], White) << "added once, by Alt+A only";
 }
 
 TEST_F(ChooseColorTest, ACustomColourPickedInTheSpectrumAndTheLuminosityBarIsAddedAndChosenAgain)

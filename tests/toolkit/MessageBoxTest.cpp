@@ -5,9 +5,9 @@
 #include "tests/toolkit/support/BoxDriving.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/StaticText.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/dialogs/MessageBox.h"
 
 #include <gmock/gmock.h>
 
@@ -93,7 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "YesNoCancelShiftTabEnter", MB_YESNOCANCEL, {{VK_TAB, {VK_SHIFT}}, {VK_RETURN}}, IDCANCEL},
                       KeyCase{"YesNoCancelThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, {{VK_RETURN}}, IDCANCEL},
                       KeyCase{"YesNoCancelAltN", MB_YESNOCANCEL, {{'N', {VK_MENU}}}, IDNO},
-                      KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY}),
+                      KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY},
+                      // A button has the focus, so the letter alone chooses too.
+                      KeyCase{"YesNoN", MB_YESNO, {{'N'}}, IDNO},
+                      KeyCase{"YesNoSecondDefaultY", MB_YESNO | MB_DEFBUTTON2, {{'Y'}}, IDYES},
+                      KeyCase{"YesNoShiftN", MB_YESNO, {{'N', {VK_SHIFT}}}, IDNO},
+                      KeyCase{"YesNoCancelN", MB_YESNOCANCEL, {{'N'}}, IDNO},
+                      KeyCase{"AbortRetryIgnoreI", MB_ABORTRETRYIGNORE, {{'I'}}, IDIGNORE},
+                      KeyCase{"RetryCancelR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R'}}, IDRETRY},
+                      KeyCase{"YesNoCtrlNThenEnter", MB_YESNO, {{'N', {VK_CONTROL}}, {VK_RETURN}}, IDYES},
+                      KeyCase{"YesNoOtherLetterThenEnter", MB_YESNO, {{'X'}, {VK_RETURN}}, IDYES}),
     CaseName<KeyCase>);
 
 struct ClickCase {
@@ -330,6 +339,24 @@ TEST_F(MessageBoxTest, TheErrorBoxShowsTheMessageWithAFullStopUnderTheTitle)
     Application->HandleException(std::runtime_error("'a' is not a valid integer value"));
     EXPECT_EQ(caption, "Velmora");
     EXPECT_EQ(text, "'a' is not a valid integer value.");
+}
+
+TEST_F(MessageBoxTest, TheErrorBoxShowsThroughTheDisplaySetForIt)
+{
+    std::vector<std::pair<std::string, std::string>> shown;
+    Application->SetErrorBoxDisplay(
+        [&](const std::string& text, const std::string& caption) { shown.emplace_back(text, caption); });
+    Application->SetTitle("Velmora");
+    Application->HandleException(std::runtime_error("Unable to write to C:\\WINDOWS\\win.ini"));
+    Application->ShowException("Already ends.");
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                         {"Unable to write to C:\\WINDOWS\\win.ini.", "Velmora"}, {"Already ends.", "Velmora"}}));
+    EXPECT_TRUE(Display().Beeps().empty()) << "no box of its own";
+
+    Application->SetErrorBoxDisplay({});
+    Application->ShowException("Shown nowhere");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Display().Beeps().empty());
 }
 
 TEST_F(MessageBoxTest, AnErrorInAHandlerShowsTheErrorBoxOverItsFormWhichStaysOpen)

@@ -10,17 +10,17 @@
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/SessionEnding.h"
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/FileDialogDirectoryList.h"
-#include "toolkit/FileDialogForm.h"
-#include "toolkit/FileDialogListing.h"
-#include "toolkit/MeasuringCanvas.h"
-#include "toolkit/OpenDialog.h"
-#include "toolkit/OpenFileName.h"
-#include "toolkit/StaticText.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/core/MeasuringCanvas.h"
+#include "toolkit/dialogs/file/FileDialogDirectoryList.h"
+#include "toolkit/dialogs/file/FileDialogForm.h"
+#include "toolkit/dialogs/file/FileDialogListing.h"
+#include "toolkit/dialogs/file/OpenDialog.h"
+#include "toolkit/dialogs/file/OpenFileName.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -270,6 +270,39 @@ TEST_F(OpenFileNameTest, TabVisitsTheControlsInWindows31Order)
     EXPECT_FALSE(RunDialog());
     EXPECT_EQ(visited, (std::vector<std::string>{"FileList", "DirectoryList", "FileType", "Drive", "OKButton",
                                                  "CancelButton", "ReadOnly", "FileName"}));
+}
+
+TEST_F(OpenFileNameTest, ALetterAloneChoosesFromAButtonAndIsTypedOrSearchedElsewhere)
+{
+    // From OK, the letters of the labels and of the box need no Alt.
+    for (int step = 0; step < 5; ++step)
+        Press(win::VK_TAB);
+    Press('V');
+    WhileUp([] { EXPECT_TRUE(Part<TComboBox>("Drive").Focused()); });
+    Press(win::VK_TAB);
+    Press('R');
+    WhileUp([] {
+        EXPECT_TRUE(Part<TCheckBox>("ReadOnly").Focused());
+        EXPECT_TRUE(Part<TCheckBox>("ReadOnly").Checked());
+    });
+    Press('N');
+    // The edit types the letter; the file list looks for a name beginning with it.
+    Press(win::VK_END);
+    Press('N');
+    WhileUp([] {
+        EXPECT_TRUE(Part<TEdit>("FileName").Focused());
+        EXPECT_EQ(Part<TEdit>("FileName").Text(), "*.exen");
+    });
+    Press(win::VK_TAB);
+    Press('N');
+    WhileUp([] {
+        auto& list = Part<TListBox>("FileList");
+        EXPECT_TRUE(list.Focused());
+        ASSERT_GE(list.ItemIndex(), 0);
+        EXPECT_EQ(list.Items().at(static_cast<std::size_t>(list.ItemIndex())), "notepad.exe");
+    });
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
 }
 
 TEST_F(OpenFileNameTest, AFileIsChosenAfterChangingTheDrive)

@@ -16,11 +16,11 @@ namespace {
 
 struct Full {
     const char* name;
-    const char* format;            // mkfs.fat's options
-    int rootFiles;                 // files put in the root first
-    std::size_t fillerBytes;       // a file that takes most of the space
-    const char* file;              // written
-    std::size_t valueBytes;        // of the value written
+    const char* format;      // mkfs.fat's options
+    int rootFiles;           // files put in the root first
+    std::size_t fillerBytes; // a file that takes most of the space
+    const char* file;        // written
+    std::size_t valueBytes;  // of the value written
 };
 
 void PrintTo(const Full& full, std::ostream* out)
@@ -56,8 +56,8 @@ TEST_P(ImageFull, RefusesTheWriteAndLeavesTheImageAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Writes, ImageFull,
                          testing::Values(Full{"NewFileInAFullRootDirectory", "-F 12 -r 16", 15, 0, "tarnwick.ini", 1},
-                                         Full{"GrowingBeyondTheFreeClusters", "-F 12 -r 16", 0, 1400 * 1024,
-                                              "WIN.INI", 60 * 1024}),
+                                         Full{"GrowingBeyondTheFreeClusters", "-F 12 -r 16", 0, 1400 * 1024, "WIN.INI",
+                                              60 * 1024}),
                          [](const testing::TestParamInfo<Full>& full) { return std::string(full.param.name); });
 
 } // namespace
