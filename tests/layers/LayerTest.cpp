@@ -69,6 +69,15 @@ constexpr IncludeCase IncludeCases[] = {
     {"platform/display/ScriptInput.cpp", "platform/user/internal/KeyboardLayout.h", true},
     {"Maindlg/MainForm.cpp", "Balloon/BalloonShape.h", true},
     {"applet/Entry.cpp", "Maindlg/MainForm.h", true},
+    // The window system's pieces are given their siblings; the owner includes no piece
+    // beyond those its header brings.
+    {"platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h", false},
+    {"platform/user/internal/MessagePump.h", "platform/user/WindowSystem.h", false},
+    {"platform/user/WindowSystem.cpp", "platform/user/internal/SystemMenu.h", false},
+    {"platform/user/WindowSystem.h", "platform/user/internal/SystemMenu.h", true},
+    {"platform/user/WindowSystem.cpp", "platform/gdi/Gdi.h", true},
+    {"platform/user/PaintApi.cpp", "platform/user/WindowSystem.h", true},
+    {"platform/user/internal/MoveLoop.h", "platform/user/internal/MessagePump.h", true},
     // Upwards is refused.
     {"platform/gdi/Bitmap.cpp", "platform/user/WinUser.h", false},
     {"platform/user/WindowApi.cpp", "platform/display/WindowTree.h", false},
@@ -119,6 +128,9 @@ TEST(IncludeRules, AViolationNamesTheHeaderAndWhy)
               "includes platform/user/WinUser.h from platform/user, a layer above platform/gdi");
     EXPECT_EQ(IncludeViolation("toolkit/Form.cpp", "platform/user/internal/Window.h"),
               "includes platform/user/internal/Window.h, which is not among the platform's public headers");
+    EXPECT_EQ(IncludeViolation("platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h"),
+              "includes platform/user/WindowSystem.h: a piece of the window system is given its siblings when it is "
+              "made");
 }
 
 struct DisplayLinkCase {

@@ -5,18 +5,44 @@
 // first, whichever loop removes it. When nothing is there, GetMessage waits on the display.
 #pragma once
 
+#include "platform/user/Display.h"
+#include "platform/user/SessionEnding.h"
+#include "platform/user/internal/Caret.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/HookChain.h"
 #include "platform/user/internal/InputQueue.h"
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/SystemParameters.h"
+#include "platform/user/internal/TimerList.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <optional>
 
 namespace velmora {
 
-class WindowSystem;
+// Where the pump takes from and what it asks: the queues it drains, the pieces that
+// route input (stack, manager, messenger) and the ones that make WM_PAINT, WM_TIMER and
+// the caret's blink; the display to wait on, and the session's end once it is asked for.
+struct PumpTies {
+    Display& display;
+    const std::optional<SessionEnding::Kind>& endRequested;
+    WindowStack& stack;
+    InputQueue& input;
+    TaskQueues& queues;
+    TimerList& timers;
+    HookChain& hooks;
+    Messenger& messages;
+    WindowManager& manager;
+    Compositor& compositor;
+    Caret& caret;
+    const SystemParameters& parameters;
+};
 
 class MessagePump {
 public:
-    explicit MessagePump(WindowSystem& system) : system_(system) {}
+    explicit MessagePump(const PumpTies& ties) : ties_(ties) {}
 
     // GetMessage: false for WM_QUIT.
     bool Get(win::MSG& message, win::HWND filter, win::UINT first, win::UINT last);
@@ -33,7 +59,7 @@ private:
     void TrackClick(const win::MSG& message, win::POINT screen);
     void Wait();
 
-    WindowSystem& system_;
+    PumpTies ties_;
     // The last button press, for double-click detection.
     win::UINT lastClickMessage_ = 0;
     win::HWND lastClickWindow_{};
