@@ -97,16 +97,16 @@ public:
     MessagePump& Pump() { return pump_; }
     velmora::MoveLoop& MoveLoop() { return moveLoop_; }
     velmora::SystemMenu& SystemMenu() { return systemMenu_; }
-    // The fonts of captions and menus: MS Sans Serif, 8 points, bold.
+    // The font of captions and menus: MS Sans Serif, 8 points, bold.
     win::HFONT CaptionFont() const { return captionFont_; }
-    win::HFONT MenuFont() const { return captionFont_; }
     // A solid brush of a system colour's current colour, owned by the window system.
     win::HBRUSH SystemColorBrush(int index);
 
 private:
     win::POINT ClampToScreen(int x, int y) const;
 
-    // Built in this order, each from those before it.
+    // Built in this order, each from those before it; the manager's and the compositor's
+    // callbacks reach the placement and the caret, built after them, only once all are.
     velmora::Display& display_;
     std::optional<SessionEnding::Kind> endRequested_;
     PlatformClockScope clockScope_;
