@@ -22,9 +22,10 @@
 
 namespace velmora {
 
-// Where the pump takes from and what it asks: the queues it drains, the pieces that
-// route input (stack, manager, messenger) and the ones that make WM_PAINT, WM_TIMER and
-// the caret's blink; the display to wait on, and the session's end once it is asked for.
+// What the pump works with: where messages come from (the tasks' queues, the input
+// queue, the timers, the compositor's windows to paint), what routes input (stack,
+// manager, messenger), the hooks every removed message passes, the caret it blinks while
+// idle, the display it waits on, and the session's end once it is asked for.
 struct PumpTies {
     Display& display;
     const std::optional<SessionEnding::Kind>& endRequested;
