@@ -48,8 +48,6 @@ struct AwaitedCut {
 };
 
 constexpr AwaitedCut CirclesAwaitingTheirCut[] = {
-    // The clock registry falls back on the real clock, which is a clock.
-    {"platform/kernel/Clock.cpp", "platform/kernel/RealClock.h"},
     // A control's parent is a windowed control, which is a control.
     {"toolkit/core/Control.cpp", "toolkit/core/WinControl.h"},
 };
