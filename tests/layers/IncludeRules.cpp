@@ -85,6 +85,22 @@ constexpr std::array SessionSetUp{
 
 constexpr std::string_view TestSupportFolder = "tests/support";
 
+// Includes barred inside a layer. The window system's pieces are given the siblings they
+// use when they are made, so none reaches them through the owner; and the owner gets the
+// pieces it builds with its own header. An entry ending in '/' is a whole folder.
+struct Barred {
+    std::string_view includer;
+    std::string_view included;
+    std::string_view why;
+};
+
+constexpr std::array BarredWithinLayers{
+    Barred{"platform/user/internal/", "platform/user/WindowSystem.h",
+           "a piece of the window system is given its siblings when it is made"},
+    Barred{"platform/user/WindowSystem.cpp", "platform/user/internal/",
+           "the window system's own header brings the pieces it builds, and it uses no other"},
+};
+
 enum class Kind { Layer, LayerTest, OtherTest, Outside };
 
 struct Place {
@@ -135,11 +151,23 @@ bool IsPublic(std::string_view header)
     return false;
 }
 
+bool Matches(std::string_view entry, std::string_view path)
+{
+    return entry.ends_with('/') ? path.starts_with(entry) : path == entry;
+}
+
+std::optional<std::string> BarredViolation(std::string_view includer, std::string_view included)
+{
+    for (const Barred& barred : BarredWithinLayers)
+        if (Matches(barred.includer, includer) && Matches(barred.included, included))
+            return "includes " + std::string(included) + ": " + std::string(barred.why);
+    return std::nullopt;
+}
+
 bool SetsUpSession(std::string_view header)
 {
-    return std::any_of(SessionSetUp.begin(), SessionSetUp.end(), [&](std::string_view entry) {
-        return entry.ends_with('/') ? header.starts_with(entry) : header == entry;
-    });
+    return std::any_of(SessionSetUp.begin(), SessionSetUp.end(),
+                       [&](std::string_view entry) { return Matches(entry, header); });
 }
 
 // The room a file of a layer lies in: the deepest room folder above it, or the layer's own
@@ -224,6 +252,9 @@ std::optional<std::string> IncludeViolation(std::string_view includer, std::stri
         return std::nullopt;
     if (IsUnder(included, "tests") || IsUnder(included, "bench"))
         return TestCodeViolation(from, included);
+    if (from.kind == Kind::Layer)
+        if (std::optional<std::string> barred = BarredViolation(includer, included))
+            return barred;
     if (std::optional<int> rank = RankOf(included)) {
         if (from.kind == Kind::Layer && *rank == from.rank)
             return RoomViolation(includer, included);

@@ -48,16 +48,6 @@ struct AwaitedCut {
 };
 
 constexpr AwaitedCut CirclesAwaitingTheirCut[] = {
-    // The window system's pieces reach their siblings through the hub that owns them.
-    {"platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/Compositor.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/MessagePump.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/Messenger.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/WindowLifecycle.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/WindowManager.cpp", "platform/user/WindowSystem.h"},
-    {"platform/user/internal/WindowPlacement.cpp", "platform/user/WindowSystem.h"},
-    // The clock registry falls back on the real clock, which is a clock.
-    {"platform/kernel/Clock.cpp", "platform/kernel/RealClock.h"},
     // A control's parent is a windowed control, which is a control.
     {"toolkit/core/Control.cpp", "toolkit/core/WinControl.h"},
 };
@@ -117,6 +107,15 @@ constexpr IncludeCase IncludeCases[] = {
     {"platform/display/ScriptInput.cpp", "platform/user/internal/KeyboardLayout.h", true},
     {"Maindlg/MainForm.cpp", "Balloon/BalloonShape.h", true},
     {"applet/Entry.cpp", "Maindlg/MainForm.h", true},
+    // The window system's pieces are given their siblings; the owner includes no piece
+    // beyond those its header brings.
+    {"platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h", false},
+    {"platform/user/internal/MessagePump.h", "platform/user/WindowSystem.h", false},
+    {"platform/user/WindowSystem.cpp", "platform/user/internal/SystemMenu.h", false},
+    {"platform/user/WindowSystem.h", "platform/user/internal/SystemMenu.h", true},
+    {"platform/user/WindowSystem.cpp", "platform/gdi/Gdi.h", true},
+    {"platform/user/PaintApi.cpp", "platform/user/WindowSystem.h", true},
+    {"platform/user/internal/MoveLoop.h", "platform/user/internal/MessagePump.h", true},
     // Upwards is refused.
     {"platform/gdi/Bitmap.cpp", "platform/user/WinUser.h", false},
     {"platform/user/WindowApi.cpp", "platform/display/WindowTree.h", false},
@@ -189,6 +188,9 @@ TEST(IncludeRules, AViolationNamesTheHeaderAndWhy)
               "toolkit/dialogs/file");
     EXPECT_EQ(IncludeViolation("toolkit/core/Application.cpp", "toolkit/Units.h"),
               "includes toolkit/Units.h, the front door of toolkit, from the room toolkit/core inside it");
+    EXPECT_EQ(IncludeViolation("platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h"),
+              "includes platform/user/WindowSystem.h: a piece of the window system is given its siblings when it is "
+              "made");
 }
 
 // Include lines as ReadIncludes gives them, each "file -> found".
