@@ -66,25 +66,24 @@ void Exercise(DriveVolume& volume)
 } // namespace
 } // namespace velmora
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
     // The image between two guards that only a write outside the volume could change.
     std::vector<std::uint8_t> memory(Guard, GuardByte);
-    memory.insert(memory.end(), data, data + size);
+    std::string_view image = input.Text();
+    memory.insert(memory.end(), image.begin(), image.end());
     memory.insert(memory.end(), Guard, GuardByte);
     {
         auto all = std::make_shared<MemoryDevice>(memory);
-        auto disk = std::make_shared<DeviceWindow>(all, Guard, size);
+        auto disk = std::make_shared<DeviceWindow>(all, Guard, image.size());
         try {
             FatVolume volume(VolumeDevice(disk, std::nullopt), {}, "FUZZ");
             Exercise(volume);
         } catch (const ImageError&) {}
     }
     auto untouched = [](auto begin, auto end) {
-        return std::all_of(begin, end, [](std::uint8_t b) { return b == GuardByte; });
+        return std::all_of(begin, end, [](std::uint8_t byte) { return byte == GuardByte; });
     };
     if (!untouched(memory.begin(), memory.begin() + Guard) || !untouched(memory.end() - Guard, memory.end()))
-        fuzz::Fail();
-    return 0;
+        Fail();
 }
