@@ -60,6 +60,24 @@ std::optional<std::vector<std::uint32_t>> FileChain(const FatEntry& entry, const
     return table.Chain(entry.start, expected);
 }
 
+// A directory entry as a write leaves it: written now, with its new first cluster and
+// size, the archive attribute set; a new file also gets its creation time and no other
+// attribute.
+void StampRecord(std::vector<std::uint8_t>& record, bool isNew, std::uint32_t start, std::uint32_t size)
+{
+    std::int64_t now = std::time(nullptr);
+    record[11] = static_cast<std::uint8_t>(isNew ? fat_attribute::Archive : record[11] | fat_attribute::Archive);
+    if (isNew) {
+        PutLittle16(record.data() + 14, DosTime(now));
+        PutLittle16(record.data() + 16, DosDate(now));
+        PutLittle16(record.data() + 18, DosDate(now));
+    }
+    PutLittle16(record.data() + 22, DosTime(now));
+    PutLittle16(record.data() + 24, DosDate(now));
+    PutLittle16(record.data() + 26, start);
+    PutLittle32(record.data() + 28, size);
+}
+
 std::uint64_t NextVolumeId()
 {
     static std::atomic<std::uint64_t> next{1};
@@ -281,96 +299,106 @@ bool FatVolume::CreateEntry(const std::string& name, std::uint32_t parentStart, 
     return RewriteRecord(directory->VolumeOffset(*slot * RecordSize), record, endMark);
 }
 
-bool FatVolume::Commit(const std::string& path, std::string_view content)
+// What a commit writes, all decided before its first write.
+struct FatVolume::CommitPlan {
+    FatTable table;
+    std::optional<FatEntry> existing; // nullopt: a new file
+    std::uint32_t parentStart = 0;
+    std::string name;
+    std::vector<std::uint8_t> record; // the directory entry as it is, or the new one's name
+    std::vector<std::uint32_t> oldChain;
+    std::vector<std::uint32_t> fresh;
+};
+
+// Everything that could refuse the write: a folder or read-only file in the way, a broken
+// old chain, a name that is no 8.3 name, too few free clusters, no free directory slot.
+std::optional<FatVolume::CommitPlan> FatVolume::PlanCommit(const std::string& path, std::size_t size)
 {
     std::optional<FatTable> table = FatTable::Load(*device_, geometry_);
-    if (!table)
-        return false;
     std::vector<std::string> names = SplitPath(path);
-    if (names.empty())
-        return false;
+    if (!table || names.empty() || size > 0xFFFFFFFFu)
+        return std::nullopt;
     std::string folder;
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
         folder = JoinPath(folder, names[i]);
     std::optional<Found> found = Find(path, *table);
     std::optional<Found> parent = Find(folder, *table);
     if (!parent || (parent->entry && !parent->entry->IsDirectory()))
-        return false;
-    std::uint32_t parentStart = parent->entry ? parent->entry->start : 0;
-
-    // Everything that could refuse the write is decided before the first byte is written.
-    std::vector<std::uint8_t> record(RecordSize, 0);
-    std::vector<std::uint32_t> oldChain;
+        return std::nullopt;
+    CommitPlan plan{std::move(*table),
+                    std::nullopt,
+                    parent->entry ? parent->entry->start : 0,
+                    names.back(),
+                    std::vector<std::uint8_t>(RecordSize, 0),
+                    {},
+                    {}};
     if (found) {
-        const FatEntry& entry = *found->entry;
-        std::optional<std::vector<std::uint32_t>> chain = FileChain(entry, *table, geometry_);
-        if (entry.IsDirectory() || (entry.attributes & fat_attribute::ReadOnly) != 0 || !chain)
-            return false;
-        oldChain = *chain;
-        if (!device_->Read(entry.offset, record))
-            return false;
+        plan.existing = found->entry;
+        std::optional<std::vector<std::uint32_t>> chain = FileChain(*plan.existing, plan.table, geometry_);
+        if (plan.existing->IsDirectory() || (plan.existing->attributes & fat_attribute::ReadOnly) != 0 || !chain ||
+            !device_->Read(plan.existing->offset, plan.record))
+            return std::nullopt;
+        plan.oldChain = *chain;
     } else {
-        std::optional<std::string> shortName = ShortNameBytes(names.back());
-        if (!shortName)
-            return false;
-        std::copy(shortName->begin(), shortName->end(), record.begin());
+        std::optional<std::string> shortName = ShortNameBytes(plan.name);
+        std::optional<DirectoryImage> directory = ReadDirectory(plan.parentStart, plan.table);
+        if (!shortName || !directory || !FreeSlot(*directory, geometry_.bytesPerSector))
+            return std::nullopt;
+        std::copy(shortName->begin(), shortName->end(), plan.record.begin());
     }
-    if (content.size() > 0xFFFFFFFFu)
-        return false;
     std::optional<std::vector<std::uint32_t>> fresh =
-        table->FreeClusters(ClustersFor(content.size(), geometry_.ClusterBytes()));
+        plan.table.FreeClusters(ClustersFor(size, geometry_.ClusterBytes()));
     if (!fresh)
-        return false;
-    if (!found) {
-        std::optional<DirectoryImage> directory = ReadDirectory(parentStart, *table);
-        if (!directory || !FreeSlot(*directory, geometry_.bytesPerSector))
-            return false;
-    }
+        return std::nullopt;
+    plan.fresh = std::move(*fresh);
+    return plan;
+}
 
-    // 1: the new content into free clusters, which no file uses.
+bool FatVolume::WriteClusters(const std::vector<std::uint32_t>& clusters, std::string_view content)
+{
     std::uint64_t clusterBytes = geometry_.ClusterBytes();
     std::vector<std::uint8_t> cluster(clusterBytes);
-    for (std::size_t i = 0; i < fresh->size(); ++i) {
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
         std::size_t at = i * clusterBytes;
         std::size_t count = std::min<std::size_t>(clusterBytes, content.size() - at);
         std::fill(std::copy(content.begin() + static_cast<std::ptrdiff_t>(at),
                             content.begin() + static_cast<std::ptrdiff_t>(at + count), cluster.begin()),
                   cluster.end(), 0);
-        if (!device_->Write(geometry_.ClusterOffset((*fresh)[i]), cluster))
+        if (!device_->Write(geometry_.ClusterOffset(clusters[i]), cluster))
             return false;
     }
-    if (!device_->Flush())
+    return device_->Flush();
+}
+
+bool FatVolume::Commit(const std::string& path, std::string_view content)
+{
+    std::optional<CommitPlan> plan = PlanCommit(path, content.size());
+    if (!plan)
+        return false;
+
+    // 1: the new content into free clusters, which no file uses.
+    if (!WriteClusters(plan->fresh, content))
         return false;
 
     // 2: those clusters chained in every FAT copy; still no entry leads to them.
     std::uint32_t endMark = geometry_.fat12 ? 0xFFF : 0xFFFF;
-    for (std::size_t i = 0; i < fresh->size(); ++i)
-        table->Set((*fresh)[i], i + 1 < fresh->size() ? (*fresh)[i + 1] : endMark);
-    if (!table->WriteChanges(*device_) || !device_->Flush())
+    for (std::size_t i = 0; i < plan->fresh.size(); ++i)
+        plan->table.Set(plan->fresh[i], i + 1 < plan->fresh.size() ? plan->fresh[i + 1] : endMark);
+    if (!plan->table.WriteChanges(*device_) || !device_->Flush())
         return false;
 
     // 3: the one sector of the directory entry: from here on the file is the new one.
-    std::int64_t now = std::time(nullptr);
-    record[11] = static_cast<std::uint8_t>(record[11] | fat_attribute::Archive);
-    if (!found) {
-        record[11] = fat_attribute::Archive;
-        PutLittle16(record.data() + 14, DosTime(now));
-        PutLittle16(record.data() + 16, DosDate(now));
-        PutLittle16(record.data() + 18, DosDate(now));
-    }
-    PutLittle16(record.data() + 22, DosTime(now));
-    PutLittle16(record.data() + 24, DosDate(now));
-    PutLittle16(record.data() + 26, fresh->empty() ? 0 : fresh->front());
-    PutLittle32(record.data() + 28, static_cast<std::uint32_t>(content.size()));
-    bool written = found ? RewriteRecord(found->entry->offset, record, false)
-                         : CreateEntry(names.back(), parentStart, *table, record);
+    StampRecord(plan->record, !plan->existing, plan->fresh.empty() ? 0 : plan->fresh.front(),
+                static_cast<std::uint32_t>(content.size()));
+    bool written = plan->existing ? RewriteRecord(plan->existing->offset, plan->record, false)
+                                  : CreateEntry(plan->name, plan->parentStart, plan->table, plan->record);
     if (!written)
         return false;
 
     // 4: the old chain freed; a crash before this only leaves clusters of no file.
-    for (std::uint32_t old : oldChain)
-        table->Set(old, 0);
-    if (!oldChain.empty() && table->WriteChanges(*device_))
+    for (std::uint32_t old : plan->oldChain)
+        plan->table.Set(old, 0);
+    if (!plan->oldChain.empty() && plan->table.WriteChanges(*device_))
         device_->Flush();
     return true;
 }

@@ -48,6 +48,9 @@ private:
     void DropWhenChanged();
     std::optional<DirectoryImage> ReadDirectory(std::uint32_t start, const FatTable& table);
     std::optional<Found> Find(const std::string& path, const FatTable& table);
+    struct CommitPlan;
+    std::optional<CommitPlan> PlanCommit(const std::string& path, std::size_t size);
+    bool WriteClusters(const std::vector<std::uint32_t>& clusters, std::string_view content);
     bool Commit(const std::string& path, std::string_view content);
     bool CreateEntry(const std::string& name, std::uint32_t parentStart, const FatTable& table,
                      std::span<const std::uint8_t> record);
