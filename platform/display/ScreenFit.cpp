@@ -25,10 +25,8 @@ PictureRect Place(int screenWidth, int screenHeight, int windowWidth, int window
     if (scale == 0) {
         // Smaller than the screen: shrunk to the side that limits it, the other in proportion.
         bool widthLimits = std::int64_t{windowWidth} * screenHeight <= std::int64_t{windowHeight} * screenWidth;
-        width = widthLimits ? windowWidth
-                            : static_cast<int>(std::int64_t{screenWidth} * windowHeight / screenHeight);
-        height = widthLimits ? static_cast<int>(std::int64_t{screenHeight} * windowWidth / screenWidth)
-                             : windowHeight;
+        width = widthLimits ? windowWidth : static_cast<int>(std::int64_t{screenWidth} * windowHeight / screenHeight);
+        height = widthLimits ? static_cast<int>(std::int64_t{screenHeight} * windowWidth / screenWidth) : windowHeight;
         width = std::max(width, 1);
         height = std::max(height, 1);
     }
@@ -47,10 +45,10 @@ int FittingScale(int screenWidth, int screenHeight, int desktopWidth, int deskto
 }
 
 ScreenFit::ScreenFit(int screenWidth, int screenHeight, int windowWidth, int windowHeight)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight),
+    : screenWidth_(screenWidth),
+      screenHeight_(screenHeight),
       picture_(Place(screenWidth, screenHeight, windowWidth, windowHeight))
-{
-}
+{}
 
 std::optional<win::POINT> ScreenFit::ToScreen(int x, int y) const
 {

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -68,6 +69,8 @@ void* QuietAlsa()
     return alsa;
 }
 
+const std::string WithoutAWindow = "; use --headless to run without a window";
+
 bool IsSet(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -81,20 +84,26 @@ bool IsSet(const char* variable)
 // dummy driver).
 void StartVideo()
 {
-    const std::string advice = "; use --headless to run without a window";
-    if (!IsSet("SDL_VIDEODRIVER")) {
+    std::string named; // the environment's word for the display
+    if (IsSet("SDL_VIDEODRIVER")) {
+        named = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER");
+    } else {
         std::string drivers;
-        if (IsSet("DISPLAY"))
-            drivers = "x11";
-        if (IsSet("WAYLAND_DISPLAY"))
-            drivers += drivers.empty() ? "wayland" : ",wayland";
+        for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+            if (!IsSet(variable))
+                continue;
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+        }
         if (drivers.empty())
             throw std::runtime_error("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)" +
-                                     advice);
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+                                     WithoutAWindow);
+        // Over an empty SDL_VIDEODRIVER too, which SDL would read as "try them all".
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + advice);
+        throw std::runtime_error("no display to open a window on (" + named + ": " + SDL_GetError() + ")" +
+                                 WithoutAWindow);
 }
 
 bool IsInput(Uint32 type)
@@ -146,7 +155,7 @@ void SdlDisplay::OpenWindow(WindowMode mode)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth_,
                                      screenHeight_);
     if (texture_ == nullptr)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
+        throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + ")" + WithoutAWindow);
     // Below half size the screen's text can no longer be read.
     SDL_SetWindowMinimumSize(window_, std::max(screenWidth_ / 2, 1), std::max(screenHeight_ / 2, 1));
     SDL_ShowWindow(window_);

@@ -43,14 +43,14 @@ TEST_P(ScreenFitPicture, KeepsTheShapeAtTheLargestWholeFactorThatFitsCentred)
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitPicture,
                          testing::Values(Placement{640, 480, {0, 0, 640, 480}}, Placement{1280, 960, {0, 0, 1280, 960}},
-                                         Placement{1000, 700, {180, 110, 640, 480}},    // one, bordered
-                                         Placement{1919, 1439, {319, 239, 1280, 960}},  // not quite three
-                                         Placement{1920, 1080, {320, 60, 1280, 960}},   // maximised on 1080p
-                                         Placement{1300, 2000, {10, 520, 1280, 960}},   // tall
-                                         Placement{320, 240, {0, 0, 320, 240}},         // half, exactly
-                                         Placement{400, 200, {67, 0, 266, 200}},        // shrunk, height limits
-                                         Placement{300, 500, {0, 137, 300, 225}},       // shrunk, width limits
-                                         Placement{639, 480, {0, 0, 639, 479}},         // a pixel short
+                                         Placement{1000, 700, {180, 110, 640, 480}},   // one, bordered
+                                         Placement{1919, 1439, {319, 239, 1280, 960}}, // not quite three
+                                         Placement{1920, 1080, {320, 60, 1280, 960}},  // maximised on 1080p
+                                         Placement{1300, 2000, {10, 520, 1280, 960}},  // tall
+                                         Placement{320, 240, {0, 0, 320, 240}},        // half, exactly
+                                         Placement{400, 200, {67, 0, 266, 200}},       // shrunk, height limits
+                                         Placement{300, 500, {0, 137, 300, 225}},      // shrunk, width limits
+                                         Placement{639, 480, {0, 0, 639, 479}},        // a pixel short
                                          Placement{0, 0, {0, 0, 0, 0}}, Placement{1000, 0, {0, 0, 0, 0}}));
 
 struct Pointing {
@@ -61,8 +61,7 @@ struct Pointing {
 
 void PrintTo(const Pointing& pointing, std::ostream* out)
 {
-    *out << '(' << pointing.x << ", " << pointing.y << ") in " << pointing.windowWidth << 'x'
-         << pointing.windowHeight;
+    *out << '(' << pointing.x << ", " << pointing.y << ") in " << pointing.windowWidth << 'x' << pointing.windowHeight;
 }
 
 class ScreenFitPointer : public testing::TestWithParam<Pointing> {};
@@ -130,12 +129,12 @@ TEST_P(ScreenFitScale, IsTheLargestWholeFactorThatFitsWithTheFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenFitScale,
-                         testing::Values(Desktop{1920, 1440, {0, 0, 0, 0}, 3},     // no window manager
-                                         Desktop{1920, 1440, {37, 0, 0, 0}, 2},    // a title bar
-                                         Desktop{1940, 1478, {30, 10, 8, 10}, 3},  // exactly, with the frame
-                                         Desktop{1939, 1478, {30, 10, 8, 10}, 2},  // a pixel too narrow
-                                         Desktop{1940, 1477, {30, 10, 8, 10}, 2},  // a pixel too low
-                                         Desktop{1920, 1053, {27, 0, 0, 0}, 2},    // 1080p less a panel
-                                         Desktop{600, 400, {30, 2, 2, 2}, 1}));    // never below one
+                         testing::Values(Desktop{1920, 1440, {0, 0, 0, 0}, 3},    // no window manager
+                                         Desktop{1920, 1440, {37, 0, 0, 0}, 2},   // a title bar
+                                         Desktop{1940, 1478, {30, 10, 8, 10}, 3}, // exactly, with the frame
+                                         Desktop{1939, 1478, {30, 10, 8, 10}, 2}, // a pixel too narrow
+                                         Desktop{1940, 1477, {30, 10, 8, 10}, 2}, // a pixel too low
+                                         Desktop{1920, 1053, {27, 0, 0, 0}, 2},   // 1080p less a panel
+                                         Desktop{600, 400, {30, 2, 2, 2}, 1}));   // never below one
 
 } // namespace
