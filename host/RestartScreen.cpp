@@ -31,10 +31,10 @@ win::HWND CreateBlackout()
         if (win::RegisterClass(&windowClass) == 0)
             throw std::runtime_error("cannot register the restart screen's window class");
     }
-    win::HWND window = win::CreateWindowEx(win::WS_EX_TOPMOST, ClassName, "", win::WS_POPUP | win::WS_VISIBLE, 0, 0,
-                                           win::GetSystemMetrics(win::SM_CXSCREEN),
-                                           win::GetSystemMetrics(win::SM_CYSCREEN), win::HWND{}, win::HMENU{},
-                                           win::HINSTANCE{}, nullptr);
+    win::HWND window =
+        win::CreateWindowEx(win::WS_EX_TOPMOST, ClassName, "", win::WS_POPUP | win::WS_VISIBLE, 0, 0,
+                            win::GetSystemMetrics(win::SM_CXSCREEN), win::GetSystemMetrics(win::SM_CYSCREEN),
+                            win::HWND{}, win::HMENU{}, win::HINSTANCE{}, nullptr);
     if (window == win::HWND{})
         throw std::runtime_error("cannot create the restart screen");
     return window;

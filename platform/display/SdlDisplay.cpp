@@ -145,10 +145,19 @@ void SdlDisplay::OpenWindow(WindowMode mode)
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    if (mode == WindowMode::FullScreen)
+    int width = screenWidth_ * scale_;
+    int height = screenHeight_ * scale_;
+    SDL_DisplayMode desktop{};
+    if (mode == WindowMode::FullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth_ * scale_,
-                               screenHeight_ * scale_, flags);
+        // The desktop's size even as a window, for a host whose window manager (or none)
+        // does not make it full screen: SDL draws for the full screen either way.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    window_ = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ != nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)

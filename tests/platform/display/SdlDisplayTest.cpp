@@ -302,6 +302,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, SdlDisplayResized,
                                          Resized{"once, bordered all round", 500, 300, 90, 50, 1, 200, 49},
                                          Resized{"three times, bordered below", 960, 700, 0, 50, 3, 480, 650}));
 
+TEST_F(SdlDisplayTest, OpensAWindowThatCanBeResizedAndMaximised)
+{
+    SdlDisplay display(320, 200, 2);
+    EXPECT_NE(SDL_GetWindowFlags(display.Window()) & SDL_WINDOW_RESIZABLE, 0u);
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    SDL_GetWindowMinimumSize(display.Window(), &minimumWidth, &minimumHeight);
+    EXPECT_EQ(minimumWidth, 160);
+    EXPECT_EQ(minimumHeight, 100);
+    int maximumWidth = -1;
+    int maximumHeight = -1;
+    SDL_GetWindowMaximumSize(display.Window(), &maximumWidth, &maximumHeight);
+    EXPECT_EQ(maximumWidth, 0); // no limit
+    EXPECT_EQ(maximumHeight, 0);
+}
+
+TEST_F(SdlDisplayTest, OpensFullScreenAtTheLargestWholeFactorThatFitsTheDesktop)
+{
+    SdlDisplay display(320, 200, 0, WindowMode::FullScreen);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(desktop.w, 1024); // SDL's dummy display
+    ASSERT_EQ(desktop.h, 768);
+    EXPECT_NE(SDL_GetWindowFlags(display.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(display.Fit().Picture(), (PictureRect{32, 84, 960, 600})); // three times, centred
+}
+
 TEST_F(SdlDisplayTest, MapsTheMouseThroughTheFitAndIgnoresPressesOnTheBorder)
 {
     SdlDisplay display(320, 200, 1);
