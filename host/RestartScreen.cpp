@@ -45,7 +45,10 @@ win::HWND CreateBlackout()
 bool ShowRestartBlackout()
 {
     win::HWND window = CreateBlackout();
-    win::SetTimer(window, BlackoutTimer, static_cast<win::UINT>(RestartBlackout), nullptr);
+    if (win::SetTimer(window, BlackoutTimer, static_cast<win::UINT>(RestartBlackout), nullptr) == 0) {
+        win::DestroyWindow(window); // without its timer it would never go
+        return true;
+    }
     win::MSG message;
     bool displayEnded = false;
     while (win::IsWindow(window)) {

@@ -33,7 +33,7 @@ public:
     void PollInput() override;
     void Beep(win::UINT type) override;
 
-    // The whole factor the window opened at.
+    // The whole factor the window opened at, when it opened as a window.
     int Scale() const { return scale_; }
     SDL_Window* Window() const { return window_; }
     // Where the screen is shown in the window as it is now.
