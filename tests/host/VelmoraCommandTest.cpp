@@ -163,8 +163,12 @@ TEST_P(VelmoraCommandWithoutDisplay, SaysSoFirstAndSuggestsHeadless)
 
 INSTANTIATE_TEST_SUITE_P(Environments, VelmoraCommandWithoutDisplay,
                          testing::Values(NoDisplay{"none named", {}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+                                         // With an X display named and no session bus, the D-Bus library SDL
+                                         // starts would try to launch one through that display, and
+                                         // leak as it fails.
                                          NoDisplay{"an X display nobody serves",
-                                                   {{"DISPLAY", ":4747"}},
+                                                   {{"DISPLAY", ":4747"},
+                                                    {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-velmora"}},
                                                    "DISPLAY=:4747: x11 not available"}));
 
 struct BadRun {
