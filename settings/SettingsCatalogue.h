@@ -45,6 +45,8 @@ struct CatalogueRow {
     std::span<const std::string_view> items{}; // choice rows: the item texts by index
     unsigned queryAction = 0;                  // system flag: the query and the set actions
     unsigned setAction = 0;
+    std::string_view keptInSection{}; // system flag: the WIN.INI line where the system keeps it
+    std::string_view keptInKey{};
 };
 
 inline constexpr std::size_t CatalogueSize = 29;
