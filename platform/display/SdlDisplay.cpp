@@ -89,15 +89,26 @@ void StartVideo()
         named = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER");
     } else {
         std::string drivers;
-        for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
-            if (!IsSet(variable))
-                continue;
-            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
-            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+        std::string unreachable;
+        if (IsSet("DISPLAY")) {
+            drivers = "x11";
+            named = std::string("DISPLAY=") + std::getenv("DISPLAY");
+        }
+        if (IsSet("WAYLAND_DISPLAY")) {
+            std::string wayland = std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+            // A Wayland display named by a relative name lies in the runtime folder; without
+            // one the client library only complains.
+            if (std::getenv("WAYLAND_DISPLAY")[0] == '/' || IsSet("XDG_RUNTIME_DIR")) {
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+                named += (named.empty() ? "" : ", ") + wayland;
+            } else {
+                unreachable = wayland + " is named, but XDG_RUNTIME_DIR is not set";
+            }
         }
         if (drivers.empty())
-            throw std::runtime_error("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)" +
-                                     WithoutAWindow);
+            throw std::runtime_error("no display to open a window on (" +
+                                     (unreachable.empty() ? "DISPLAY and WAYLAND_DISPLAY are not set" : unreachable) +
+                                     ")" + WithoutAWindow);
         // Over an empty SDL_VIDEODRIVER too, which SDL would read as "try them all".
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
     }

@@ -152,7 +152,8 @@ TEST_P(VelmoraCommandWithoutDisplay, SaysSoFirstAndSuggestsHeadless)
                                                                  {"DISPLAY", ""},
                                                                  {"WAYLAND_DISPLAY", ""},
                                                                  {"SDL_VIDEODRIVER", ""}};
-    environment.insert(environment.end(), GetParam().environment.begin(), GetParam().environment.end());
+    for (auto [name, value] : GetParam().environment)
+        environment.emplace_back(name, value == "{tmp}" ? folder_.Path("").string() : value);
     CommandResult run =
         RunCommand(VELMORA_COMMAND, {"--drive", "C=" + folder_.Path("c").string(), "--applet", TEST_APPLET_RECORDER},
                    environment, folder_.Path(""));
@@ -161,15 +162,22 @@ TEST_P(VelmoraCommandWithoutDisplay, SaysSoFirstAndSuggestsHeadless)
                            "); use --headless to run without a window\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, VelmoraCommandWithoutDisplay,
-                         testing::Values(NoDisplay{"none named", {}, "DISPLAY and WAYLAND_DISPLAY are not set"},
-                                         // With an X display named and no session bus, the D-Bus library SDL
-                                         // starts would try to launch one through that display, and
-                                         // leak as it fails.
-                                         NoDisplay{"an X display nobody serves",
-                                                   {{"DISPLAY", ":4747"},
-                                                    {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-velmora"}},
-                                                   "DISPLAY=:4747: x11 not available"}));
+INSTANTIATE_TEST_SUITE_P(
+    Environments, VelmoraCommandWithoutDisplay,
+    testing::Values(NoDisplay{"none named", {}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+                    // With an X display named and no session bus, the D-Bus library SDL
+                    // starts would try to launch one through that display, and
+                    // leak as it fails.
+                    NoDisplay{"an X display nobody serves",
+                              {{"DISPLAY", ":4747"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-velmora"}},
+                              "DISPLAY=:4747: x11 not available"},
+                    NoDisplay{"a Wayland display nobody serves",
+                              {{"WAYLAND_DISPLAY", "velmora-none"}, {"XDG_RUNTIME_DIR", "{tmp}"}},
+                              "WAYLAND_DISPLAY=velmora-none: wayland not available"},
+                    // whose client library would complain of the missing folder
+                    NoDisplay{"a Wayland display without its runtime folder",
+                              {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", ""}},
+                              "WAYLAND_DISPLAY=wayland-0 is named, but XDG_RUNTIME_DIR is not set"}));
 
 struct BadRun {
     const char* what;
