@@ -3,10 +3,10 @@
 #include "Maindlg/Form1Layout.h"
 
 #include "Balloon/BalloonSettings.h"
-#include "toolkit/BitBtn.h"
-#include "toolkit/Control.h"
-#include "toolkit/Edit.h"
-#include "toolkit/Form.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/core/Control.h"
+#include "toolkit/core/Form.h"
 
 #include <string_view>
 
