@@ -11,6 +11,15 @@
 
 namespace {
 
+// The options that take no value.
+bool IsFlag(const char* argument)
+{
+    for (const char* flag : {"--headless", "--fullscreen", "--help", "-h", "--version"})
+        if (std::strcmp(argument, flag) == 0)
+            return true;
+    return false;
+}
+
 // Where the subcommand starts: the first "profile" that is no option's value. Options
 // before it (such as --drive) set up the drives its DOS paths go through.
 int SubcommandAt(int argc, char** argv)
@@ -20,7 +29,7 @@ int SubcommandAt(int argc, char** argv)
             return at;
         if (argv[at][0] != '-')
             return argc;
-        if (std::strchr(argv[at], '=') == nullptr && std::strcmp(argv[at], "--headless") != 0)
+        if (std::strchr(argv[at], '=') == nullptr && !IsFlag(argv[at]))
             ++at; // the option's value
     }
     return argc;
