@@ -55,7 +55,7 @@ TEST_F(ImageDriveCommand, ProfileSetAndGetGoThroughTheImage)
     EXPECT_EQ(get.out, "no\n") << get.err;
     // A flag before the subcommand takes no value, so "profile" after it is the subcommand.
     CommandResult afterFlag =
-        Velmora({"--fullscreen", "--drive", drive, "profile", "get", "C:\\WINDOWS\\WIN.INI", "windows", "Beep"});
+        Velmora({"--drive", drive, "--fullscreen", "profile", "get", "C:\\WINDOWS\\WIN.INI", "windows", "Beep"});
     EXPECT_EQ(afterFlag.out, "no\n") << afterFlag.err;
     CommandResult created =
         Velmora({"--drive", drive + "@1", "profile", "set", "C:\\WINDOWS\\tarnwick.ini", "Hints", "Help", "0"});
