@@ -113,6 +113,11 @@ std::filesystem::path ExistingFile(const std::string& option, const std::string&
     return file;
 }
 
+bool IsSubcommand(const std::string& word)
+{
+    return word == "settings" || word == "backups" || word == "profile";
+}
+
 struct RawOptions {
     std::vector<std::string> drives;
     std::string windowsDirectory;
@@ -155,7 +160,8 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
     app.add_option("--drive", raw.drives,
                    "Map a DOS drive letter to a host folder (repeatable); "
                    "without C=, drive C is Velmora's own")
-        ->type_name("L=DIR");
+        ->type_name("L=DIR")
+        ->allow_extra_args(false);
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");
     app.add_option("--screen", raw.screen, "Size of the virtual screen (default 640x480)")->type_name("WxH");
@@ -170,9 +176,16 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
     app.add_option("--applet", raw.applets,
                    "Load this Control Panel applet library (repeatable; "
                    "default: libtarnwick.so)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->allow_extra_args(false);
     app.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
-    app.footer("Also: velmora profile get|set ...   the profile service from the shell");
+    app.footer("Subcommands, after the options (each has its own --help):\n"
+               "  velmora settings list|get|set|export|apply   the 29 settings by name, with the dialog's rules\n"
+               "  velmora backups list|restore                 every write kept outside the Windows directory\n"
+               "  velmora profile get|set ...                  the profile service on files of this computer");
+    // The first word that is no option starts a subcommand; the words after it are its
+    // own, passed on as given, so that a value such as "-1" is never taken for an option.
+    app.prefix_command();
 }
 
 } // namespace
@@ -193,6 +206,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ost
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
+        options.command = app.remaining();
+        // What is left must start with a subcommand; anything else is an option or a word
+        // that the command does not take.
+        if (!options.command.empty() && !IsSubcommand(options.command.front()))
+            throw CLI::ExtrasError(options.command);
         return {CheckOptions(raw, options), 0};
     } catch (const CLI::CallForHelp&) {
         out << app.help();

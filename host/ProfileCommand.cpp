@@ -3,6 +3,7 @@
 // as "-1" or "--x" is written as given.
 #include "host/ProfileCommand.h"
 
+#include "platform/kernel/BackupStore.h"
 #include "platform/kernel/PrivateProfile.h"
 #include "platform/kernel/ProfileStore.h"
 
@@ -50,6 +51,7 @@ int Get(char** argv, int argc)
 
 int Set(char** argv)
 {
+    BackupOperation operation(std::string("profile set ") + argv[1] + " [" + argv[2] + "] " + argv[3] + "=" + argv[4]);
     if (WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]) == win::FALSE) {
         if (ReadProblem())
             std::fprintf(stderr, "Unable to write to %s: %s\n", argv[1], ReadProblem()->c_str());

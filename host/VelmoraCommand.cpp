@@ -1,9 +1,12 @@
 // From checked options to a running session.
 #include "host/VelmoraCommand.h"
 
+#include "host/BackupsCommand.h"
 #include "host/DriveC.h"
 #include "host/InstallLayout.h"
+#include "host/ProfileCommand.h"
 #include "host/Session.h"
+#include "host/SettingsCommand.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScriptParser.h"
 #include "platform/display/SdlDisplay.h"
@@ -16,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +86,44 @@ std::vector<ScriptCommand> ReadScript(const std::string& script)
     return ParseScript(file);
 }
 
+int RunProfile(const HostOptions& options)
+{
+    // Files on no drive are kept as the tree of their own folder; the drives given decide
+    // the tree of those on one.
+    SessionDrives().Clear();
+    for (const DriveOption& drive : options.drives)
+        SessionDrives().Set(drive.letter, drive.folder);
+    std::vector<char*> words;
+    for (const std::string& word : std::span(options.command).subspan(1))
+        words.push_back(const_cast<char*>(word.c_str()));
+    return RunProfileCommand(static_cast<int>(words.size()), words.data());
+}
+
+bool AsksForHelp(const std::vector<std::string>& command)
+{
+    return command.size() == 2 && (command[1] == "--help" || command[1] == "-h");
+}
+
 } // namespace
+
+int RunSubcommand(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const std::string& name = options.command.front();
+    std::vector<std::string> arguments(options.command.begin() + 1, options.command.end());
+    if (name == "profile")
+        return RunProfile(options);
+    try {
+        if (options.command.size() > 1 && !AsksForHelp(options.command))
+            SetUpDrives(options, err);
+        if (name == "settings")
+            return RunSettingsCommand(arguments, in, out, err);
+        std::optional<std::filesystem::path> drive = SessionDrives().Folder(WindowsDirectory().Drive());
+        return RunBackupsCommand(arguments, drive.value_or(std::filesystem::path()), out, err);
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+}
 
 int RunVelmora(const HostOptions& options, std::ostream& err)
 {

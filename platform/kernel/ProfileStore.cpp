@@ -2,6 +2,7 @@
 #include "platform/kernel/ProfileStore.h"
 
 #include "platform/kernel/AtomicFile.h"
+#include "platform/kernel/BackupStore.h"
 #include "platform/kernel/ProfileEdit.h"
 #include "platform/kernel/ReplaceLock.h"
 
@@ -139,6 +140,10 @@ bool ProfileStore::Store(const fs::path& file, std::optional<std::string> conten
 {
     if (!content)
         return true;
+    if (std::optional<std::string> unkept = KeepBeforeReplace(file, *content)) {
+        problem_ = std::move(unkept);
+        return false;
+    }
     if (!ReplaceFileContent(file, *content))
         return false;
     std::string key = Key(file);

@@ -1,0 +1,18 @@
+// velmora backups list|restore: the operations kept for the Windows directory's drive, and
+// undoing them.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Takes the words after "backups" and the folder of the drive that holds the Windows
+// directory; returns the exit status: 0 when done, 1 when the store or a file could not
+// be read or written, 2 for a command line or an id that is refused.
+int RunBackupsCommand(const std::vector<std::string>& arguments, const std::filesystem::path& driveFolder,
+                      std::ostream& out, std::ostream& err);
+
+} // namespace velmora

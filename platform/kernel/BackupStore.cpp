@@ -1,0 +1,272 @@
+// The backup store's folders and records, and the keeping of a file's former bytes.
+#include "platform/kernel/BackupStore.h"
+
+#include "platform/kernel/AtomicFile.h"
+#include "platform/kernel/BackupFiles.h"
+#include "platform/kernel/DriveTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace velmora {
+namespace fs = std::filesystem;
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* RecordName = "record.json";
+
+// Where a file lies: the tree it belongs to and its path there.
+struct TreePlace {
+    fs::path root;
+    std::string identity;
+    std::string relative;
+};
+
+// The deepest mapped drive whose folder holds the file; a file on no drive (one that
+// "velmora profile set" names) belongs to the tree of its own folder.
+std::optional<TreePlace> PlaceOf(const fs::path& file, std::string& failure)
+{
+    std::error_code error;
+    fs::path absolute = fs::absolute(file, error).lexically_normal();
+    if (error)
+        absolute = file.lexically_normal();
+    fs::path root = absolute.parent_path();
+    std::size_t deepest = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::optional<fs::path> folder = SessionDrives().Folder(letter);
+        if (!folder)
+            continue;
+        fs::path normal = folder->lexically_normal();
+        if (!normal.has_filename())
+            normal = normal.parent_path();
+        std::size_t depth = static_cast<std::size_t>(std::distance(normal.begin(), normal.end()));
+        auto [rootEnd, fileAt] = std::mismatch(normal.begin(), normal.end(), absolute.begin(), absolute.end());
+        if (rootEnd == normal.end() && fileAt != absolute.end() && depth > deepest) {
+            root = normal;
+            deepest = depth;
+        }
+    }
+    std::optional<std::string> identity = TreeIdentity(root);
+    if (!identity) {
+        failure = "cannot look at the folder " + root.string() + " to keep its backups: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return TreePlace{root, *identity, absolute.lexically_relative(root).generic_string()};
+}
+
+bool IsFolder(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat((path.empty() ? fs::path(".") : path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The part of an operation in one tree: its folder in the store and its record so far.
+struct TreeOperation {
+    fs::path folder;
+    KeptOperation record;
+    std::map<std::string, std::size_t> kept; // path -> place in record.files
+};
+
+struct OpenOperation {
+    std::string what;
+    int depth = 0;
+    std::int64_t time = 0;
+    std::map<std::string, TreeOperation> trees; // by tree identity
+};
+
+std::optional<OpenOperation>& Open()
+{
+    static std::optional<OpenOperation> open;
+    return open;
+}
+
+std::string SystemMessage(const std::error_code& error)
+{
+    return error.message();
+}
+
+bool WriteRecord(const TreeOperation& tree, std::string& failure)
+{
+    std::error_code error;
+    if (!ReplaceFileContent(tree.folder / RecordName, RecordText(tree.record), error)) {
+        failure = SystemMessage(error);
+        return false;
+    }
+    return true;
+}
+
+// Makes the operation's folder in the tree's folder, under the next free number.
+bool StartTreeOperation(const fs::path& treeFolder, TreeOperation& tree, std::string& failure)
+{
+    std::error_code error;
+    fs::create_directories(treeFolder, error);
+    if (error) {
+        failure = SystemMessage(error);
+        return false;
+    }
+    for (int id = HighestOperationId(treeFolder) + 1;; ++id) {
+        fs::path folder = treeFolder / OperationFolderName(id);
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            tree.folder = folder;
+            tree.record.id = id;
+            return true;
+        }
+        if (errno != EEXIST) {
+            failure = std::strerror(errno);
+            return false;
+        }
+    }
+}
+
+// Drops the oldest operations beyond those a tree keeps, and folders of operations
+// older than those that never got a record.
+void DropOldOperations(const fs::path& treeFolder)
+{
+    std::vector<KeptOperation> operations = ReadOperations(treeFolder);
+    if (operations.size() <= KeptOperationsPerTree)
+        return;
+    int oldestKept = operations[KeptOperationsPerTree - 1].id;
+    std::error_code error;
+    for (fs::directory_iterator it(treeFolder, error), end; !error && it != end; it.increment(error))
+        if (std::optional<int> id = OperationFolderId(it->path().filename().string()); id && *id < oldestKept)
+            fs::remove_all(it->path(), error);
+}
+
+std::optional<std::string> Keep(const TreePlace& place, std::optional<std::string_view> content,
+                                const fs::path& file)
+{
+    std::optional<fs::path> store = BackupFolder();
+    std::string failure;
+    auto unkept = [&](const std::string& why) {
+        return "cannot keep the former bytes of " + file.string() + " in " +
+               (store ? store->string() : std::string("the backup store")) + ": " + why;
+    };
+    if (!store)
+        return unkept("neither XDG_STATE_HOME nor HOME is set");
+    OpenOperation& open = *Open();
+    TreeOperation& tree = open.trees[place.identity];
+    bool first = tree.folder.empty();
+    if (first) {
+        if (!StartTreeOperation(*store / place.identity, tree, failure)) {
+            open.trees.erase(place.identity);
+            return unkept(failure);
+        }
+        tree.record.time = open.time;
+        tree.record.what = open.what;
+    }
+    std::optional<std::string> after = content ? std::optional(ContentFingerprint(*content)) : std::nullopt;
+    if (auto found = tree.kept.find(place.relative); found != tree.kept.end()) {
+        tree.record.files[found->second].after = after;
+    } else {
+        std::optional<std::string> bytes = ReadBytes(file, failure);
+        if (!failure.empty())
+            return unkept(failure);
+        KeptFile kept{place.relative, std::nullopt, after};
+        if (bytes) {
+            fs::path blob = tree.folder / ("file" + std::to_string(tree.record.files.size() + 1));
+            std::error_code error;
+            if (!ReplaceFileContent(blob, *bytes, error))
+                return unkept(SystemMessage(error));
+            kept.before = blob;
+        }
+        tree.kept[place.relative] = tree.record.files.size();
+        tree.record.files.push_back(std::move(kept));
+    }
+    if (!WriteRecord(tree, failure))
+        return unkept(failure);
+    if (first)
+        DropOldOperations(*store / place.identity);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> TreeIdentity(const fs::path& driveFolder)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, driveFolder.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    std::string identity = "folder-" + std::to_string(status.stx_dev_major) + "." +
+                           std::to_string(status.stx_dev_minor) + "-" +
+                           std::to_string(status.stx_ino);
+    if (status.stx_mask & STATX_BTIME)
+        identity += "-" + std::to_string(status.stx_btime.tv_sec) + "." + std::to_string(status.stx_btime.tv_nsec);
+    return identity;
+}
+
+std::optional<fs::path> BackupFolder()
+{
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    if (stateHome != nullptr && fs::path(stateHome).is_absolute())
+        return fs::path(stateHome) / "velmora" / "backups";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0')
+        return std::nullopt;
+    return fs::path(home) / ".local" / "state" / "velmora" / "backups";
+}
+
+BackupOperation::BackupOperation(std::string what)
+{
+    std::optional<OpenOperation>& open = Open();
+    if (!open)
+        open = OpenOperation{std::move(what), 0, static_cast<std::int64_t>(std::time(nullptr)), {}};
+    ++open->depth;
+}
+
+BackupOperation::~BackupOperation()
+{
+    std::optional<OpenOperation>& open = Open();
+    if (--open->depth == 0)
+        open.reset();
+}
+
+std::optional<std::string> KeepBeforeReplace(const fs::path& file, std::optional<std::string_view> content)
+{
+    // A file in a folder that is not there, or that is no regular file, has no bytes to
+    // keep, and the write that follows is refused.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 ? !S_ISREG(status.st_mode) : !IsFolder(file.parent_path()))
+        return std::nullopt;
+    std::string failure;
+    std::optional<TreePlace> place = PlaceOf(file, failure);
+    if (!place)
+        return failure;
+    if (Open())
+        return Keep(*place, content, file);
+    BackupOperation alone("a write to " + place->relative);
+    return Keep(*place, content, file);
+}
+
+std::string ContentFingerprint(std::string_view content)
+{
+    // FNV-1a over the bytes, with the size: enough to tell a changed file, not a guard
+    // against anyone forging one.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (char byte : content) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%zu-%016llx", content.size(), static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::vector<KeptOperation> KeptOperations(std::string_view treeIdentity)
+{
+    std::optional<fs::path> store = BackupFolder();
+    if (!store)
+        throw std::runtime_error("cannot find the backup store: neither XDG_STATE_HOME nor HOME is set");
+    return ReadOperations(*store / treeIdentity);
+}
+
+} // namespace velmora
