@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace velmora {
 
@@ -18,6 +19,10 @@ public:
 // that may be written (a FIFO, a device, a read-only file) is refused. Throws PngError
 // naming the path and the reason.
 void WritePng(const Bitmap& bitmap, const std::filesystem::path& path);
+
+// The same with an alpha channel: a pixel is opaque where opaque holds true, fully
+// transparent elsewhere; opaque has one entry a pixel, row by row.
+void WritePng(const Bitmap& bitmap, const std::filesystem::path& path, const std::vector<bool>& opaque);
 
 // Reads any PNG; transparency is dropped against black. Throws PngError naming the path.
 Bitmap ReadPng(const std::filesystem::path& path);

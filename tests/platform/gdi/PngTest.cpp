@@ -1,5 +1,5 @@
-// PNG files: a round trip through libpng keeps every pixel, and failures name the file
-// and leave nothing behind.
+// PNG files: a round trip through libpng keeps every pixel, a mask gives transparency, and
+// failures name the file and leave nothing behind.
 #include "platform/gdi/Png.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,24 @@ TEST_F(PngTest, RoundTripKeepsEveryPixel)
     WritePng(bitmap, path);
     EXPECT_EQ(ReadPng(path), bitmap);
     EXPECT_EQ(Files(), std::vector<fs::path>{"picture.png"});
+}
+
+TEST_F(PngTest, AMaskMakesThePixelsItLeavesOutTransparent)
+{
+    Bitmap bitmap(3, 2);
+    bitmap.Fill(0x00FFFFFF);
+    bitmap.Set(1, 1, 0x00C0C0C0);
+    const fs::path path = folder_ / "icon.png";
+    WritePng(bitmap, path, {true, false, true, false, true, false});
+    // Read back against black, a transparent pixel is black and an opaque one is itself.
+    Bitmap expected(3, 2);
+    expected.Set(0, 0, 0x00FFFFFF);
+    expected.Set(2, 0, 0x00FFFFFF);
+    expected.Set(1, 1, 0x00C0C0C0);
+    EXPECT_EQ(ReadPng(path), expected);
+    // A mask that is not the picture's size would shift the transparency: refused.
+    EXPECT_THROW(WritePng(bitmap, path, {true, false}), PngError);
+    EXPECT_EQ(ReadPng(path), expected);
 }
 
 TEST_F(PngTest, AFolderThatIsNotThereIsAnErrorNamingThePath)
