@@ -54,10 +54,11 @@ struct Listed {
 
 const std::string& FileName(const CatalogueRow& row)
 {
-    static const std::map<SettingFile, std::string> names = {
-        {SettingFile::WinIni, "WIN.INI"},       {SettingFile::SystemIni, "SYSTEM.INI"},
-        {SettingFile::ProgmanIni, "PROGMAN.INI"}, {SettingFile::OwnIni, "TARNWICK.INI"},
-        {SettingFile::SystemParameters, "WIN.INI"}};
+    static const std::map<SettingFile, std::string> names = {{SettingFile::WinIni, "WIN.INI"},
+                                                             {SettingFile::SystemIni, "SYSTEM.INI"},
+                                                             {SettingFile::ProgmanIni, "PROGMAN.INI"},
+                                                             {SettingFile::OwnIni, "TARNWICK.INI"},
+                                                             {SettingFile::SystemParameters, "WIN.INI"}};
     return names.at(row.file);
 }
 
@@ -93,8 +94,13 @@ std::string IconTitleWrapValue()
 Listed ListRow(const CatalogueRow& row)
 {
     bool system = row.kind == SettingKind::SystemFlag;
-    Listed listed{&row, FileName(row), std::string(system ? WrapSection : row.section),
-                  std::string(system ? WrapKey : row.key), false, std::nullopt, {}};
+    Listed listed{&row,
+                  FileName(row),
+                  std::string(system ? WrapSection : row.section),
+                  std::string(system ? WrapKey : row.key),
+                  false,
+                  std::nullopt,
+                  {}};
     listed.present = KeyPresent(ProfileOf(row), listed.section, listed.key);
     try {
         listed.value = system ? IconTitleWrapValue() : LoadedValue(row);
@@ -130,8 +136,9 @@ int List(bool json, std::ostream& out, std::ostream& err)
     if (json) {
         Json array = Json::array();
         for (const Listed& row : rows) {
-            Json object = {{"name", SettingName(*row.row)}, {"file", row.file},        {"section", row.section},
-                           {"key", row.key},                {"present", row.present}, {"value", nullptr}};
+            Json object = {{"name", SettingName(*row.row)}, {"file", row.file},
+                           {"section", row.section},        {"key", row.key},
+                           {"present", row.present},        {"value", nullptr}};
             if (row.value)
                 object["value"] = *row.value;
             else
@@ -260,7 +267,7 @@ std::optional<std::string> ReadApplyFile(const std::string& file, std::istream& 
 
 // Every line checked before anything is written; the values by row number.
 std::optional<std::map<int, std::string>> CheckApplyLines(const std::string& file, const std::string& text,
-                                                         std::ostream& err)
+                                                          std::ostream& err)
 {
     std::map<int, std::string> values;
     std::map<int, int> lineOfRow;
@@ -288,8 +295,7 @@ std::optional<std::map<int, std::string>> CheckApplyLines(const std::string& fil
             continue;
         }
         if (auto earlier = lineOfRow.find(row->number); earlier != lineOfRow.end()) {
-            refuse(std::string(SettingName(*row)) + " is set on line " + std::to_string(earlier->second) +
-                   " already");
+            refuse(std::string(SettingName(*row)) + " is set on line " + std::to_string(earlier->second) + " already");
             continue;
         }
         std::string refusal;

@@ -21,8 +21,7 @@ struct FlagWords {
     std::string_view on, off;
 };
 // The spellings a flag is given in; a flag is written back in its row's.
-constexpr std::array<FlagWords, 4> AcceptedFlags = {
-    {{"TRUE", "FALSE"}, {"YES", "NO"}, {"ON", "OFF"}, {"1", "0"}}};
+constexpr std::array<FlagWords, 4> AcceptedFlags = {{{"TRUE", "FALSE"}, {"YES", "NO"}, {"ON", "OFF"}, {"1", "0"}}};
 
 bool IsHintSwitch(const CatalogueRow& row)
 {
@@ -37,9 +36,9 @@ bool FlagValue(const CatalogueRow& row, std::string_view value)
         if (EqualsIgnoringAsciiCase(value, words.off))
             return false;
     }
-    std::string spelled = row.spelling ? std::string(FlagText(*row.spelling, true)) + " or " +
-                                             std::string(FlagText(*row.spelling, false))
-                                       : "1 or 0";
+    std::string spelled =
+        row.spelling ? std::string(FlagText(*row.spelling, true)) + " or " + std::string(FlagText(*row.spelling, false))
+                     : "1 or 0";
     throw SettingValueError(std::string(SettingName(row)) + " is a switch: " + spelled +
                             " (also TRUE/FALSE, YES/NO, ON/OFF, 1/0 in any case), not '" + std::string(value) + "'");
 }
@@ -103,8 +102,8 @@ std::string LoadedValue(const CatalogueRow& row)
         return FormatNumber(
             std::clamp(ShownNumber(profile.ReadNumber(row.section, row.key, 0)), row.minimum, row.maximum));
     case SettingKind::Choice:
-        return FormatNumber(std::clamp<std::int32_t>(ChoiceIndex(profile.ReadNumber(row.section, row.key, 0)), -1,
-                                                     LastItem(row)));
+        return FormatNumber(
+            std::clamp<std::int32_t>(ChoiceIndex(profile.ReadNumber(row.section, row.key, 0)), -1, LastItem(row)));
     case SettingKind::Colour:
         return FormatHelpColor(ReadHelpColor(profile, row.section, row.key));
     case SettingKind::SystemFlag:

@@ -25,8 +25,7 @@ std::optional<KeptOperation> ReadRecord(const fs::path& folder, int id)
     if (!text)
         return std::nullopt;
     Json record = Json::parse(*text, nullptr, false);
-    if (!record.is_object() || record.value("id", 0) != id || !record.contains("files") ||
-        !record["files"].is_array())
+    if (!record.is_object() || record.value("id", 0) != id || !record.contains("files") || !record["files"].is_array())
         return std::nullopt;
     KeptOperation operation{id, record.value("time", std::int64_t{0}), record.value("what", std::string()), {}};
     for (const Json& file : record["files"]) {

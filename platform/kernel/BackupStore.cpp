@@ -142,8 +142,7 @@ void DropOldOperations(const fs::path& treeFolder)
             fs::remove_all(it->path(), error);
 }
 
-std::optional<std::string> Keep(const TreePlace& place, std::optional<std::string_view> content,
-                                const fs::path& file)
+std::optional<std::string> Keep(const TreePlace& place, std::optional<std::string_view> content, const fs::path& file)
 {
     std::optional<fs::path> store = BackupFolder();
     std::string failure;
@@ -197,8 +196,7 @@ std::optional<std::string> TreeIdentity(const fs::path& driveFolder)
     if (::statx(AT_FDCWD, driveFolder.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0)
         return std::nullopt;
     std::string identity = "folder-" + std::to_string(status.stx_dev_major) + "." +
-                           std::to_string(status.stx_dev_minor) + "-" +
-                           std::to_string(status.stx_ino);
+                           std::to_string(status.stx_dev_minor) + "-" + std::to_string(status.stx_ino);
     if (status.stx_mask & STATX_BTIME)
         identity += "-" + std::to_string(status.stx_btime.tv_sec) + "." + std::to_string(status.stx_btime.tv_nsec);
     return identity;

@@ -76,9 +76,22 @@ protected:
         CommandResult run = RunCommand(
             VELMORA_COMMAND,
             {"--script", folder_.Write("script.txt", script + "quit\n").string(), "--drive", "C=" + drive_.string()},
-            {{"XDG_DATA_HOME", folder_.Path("data").string()}}, folder_.Path(""));
+            Environment(), folder_.Path(""));
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
+    }
+
+    // The command with these arguments (a subcommand, say), in the test's own data and
+    // backup folders, with standard input from the text.
+    CommandResult Velmora(const std::vector<std::string>& arguments, const std::string& input = "") const
+    {
+        return RunCommand(VELMORA_COMMAND, arguments, Environment(), folder_.Path(""), input);
+    }
+
+    // The session's own data and the backup store in the test's folder.
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"XDG_DATA_HOME", folder_.Path("data").string()}, {"XDG_STATE_HOME", folder_.Path("state").string()}};
     }
 
     Json Dumped(int number) const { return Json::parse(ReadFile(DumpPath(number))); }
