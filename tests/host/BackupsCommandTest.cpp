@@ -16,9 +16,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-constexpr const char* HintsBox = "click 469 390\n";
-constexpr const char* OkButton = "click 151 381\nkey Esc\n";
-constexpr const char* CancelButton = "click 224 381\n";
+using namespace testing::places;
 
 class BackupsCommand : public testing::VelmoraRun {
 protected:
@@ -58,7 +56,7 @@ protected:
 
 TEST_F(BackupsCommand, WritesOfEveryKindAreListedRolledBackAndRolledForward)
 {
-    Run(std::string(HintsBox) + OkButton);
+    Run(std::string(HintsBox) + OkButton + "key Esc\n");
     ASSERT_EQ(Command({"settings", "set", "LocalReboot", "Off"}).status, 0);
     std::string progman = (drive_ / "WINDOWS" / "PROGMAN.INI").string();
     ASSERT_EQ(Command({"profile", "set", progman, "Restrictions", "NoRun", "0"}).status, 0);
@@ -130,7 +128,7 @@ TEST_F(BackupsCommand, AStoreThatCannotBeWrittenStopsEveryWriteWithAClearMessage
     EXPECT_THAT(profile.err, HasSubstr("Unable to write to " + progman + ": cannot keep the former bytes"));
 
     // OK in the dialog meets the failure at its first write and keeps the dialog open.
-    Run("click 151 381\nDUMP\nkey Enter\n" + std::string(CancelButton));
+    Run(std::string(OkButton) + "DUMP\nkey Enter\n" + CancelButton);
     std::vector<std::string> texts = FrontTexts(Dumped(0));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\win.ini."), texts.end());
     EXPECT_EQ(WindowsFiles(), FixtureFiles());

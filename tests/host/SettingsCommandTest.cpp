@@ -19,12 +19,10 @@ using ::testing::HasSubstr;
 using testing::Json;
 using testing::RectOf;
 
-constexpr const char* SystemTab = "click 336 122\n";
-constexpr const char* ProgmanTab = "click 458 122\n";
-constexpr const char* HelpTab = "click 181 103\n";
-constexpr const char* HintsBox = "click 469 390\n";
-constexpr const char* OkButton = "click 151 381\nkey Esc\n";
-constexpr const char* CancelButton = "click 224 381\n";
+using namespace testing::places;
+
+// OK, and No to the restart question.
+const std::string OkThenNo = std::string(OkButton) + "key Esc\n";
 
 const std::vector<std::string> Files = {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI", "tarnwick.ini"};
 
@@ -230,7 +228,7 @@ TEST_P(SetAsOkWrites, ByteForByte)
 
 std::string Clicked(const char* tab, const char* click, const std::string& keys = "")
 {
-    return std::string(tab) + click + keys + OkButton;
+    return std::string(tab) + click + keys + OkThenNo;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +257,7 @@ TEST_F(SettingsCommand, SetOfTheNumberAndOfIconTitleWrapAsOkWritesThem)
     auto click = [](const std::array<int, 4>& rect) {
         return "click " + std::to_string(rect[0] + 6) + " " + std::to_string((rect[1] + rect[3]) / 2) + "\n";
     };
-    Run(click(wrap) + SystemTab + click(spin) + "key End\nkey Backspace\nkey Backspace\ntype 30\nkey Tab\n" + OkButton);
+    Run(click(wrap) + SystemTab + click(spin) + "key End\nkey Backspace\nkey Backspace\ntype 30\nkey Tab\n" + OkThenNo);
     ASSERT_NE(Stored("SYSTEM.INI").find("\nScreenLines=30\r\n"), std::string::npos);
     ASSERT_NE(Stored("WIN.INI").find("\nIconSpacing=75\r\nIconTitleWrap=0\r\n"), std::string::npos);
 
