@@ -20,7 +20,6 @@
 
 #include "platform/user/WinUser.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace velmora {
@@ -31,7 +30,6 @@ constexpr std::string_view RestartQuestion =
 constexpr std::string_view ShellFilter =
     "Executable files (*.EXE)|*.EXE|PIF files (*.PIF)|*.PIF|COM files (*.COM)|*.COM|All Files (*.*)|*.*";
 constexpr int RestartHelpContext = 1;
-constexpr int IconWrapRow = 29;
 // The page hint switches, Hints1 to Hints4.
 constexpr int FirstHintRow = 17;
 constexpr int LastHintRow = 20;
@@ -39,11 +37,6 @@ constexpr int LastHintRow = 20;
 const CatalogueRow& Row(int number)
 {
     return SettingsCatalogue()[static_cast<std::size_t>(number - 1)];
-}
-
-bool IsHintRow(const CatalogueRow& row)
-{
-    return row.writtenBy == SettingWriter::HintSwitch;
 }
 
 } // namespace
@@ -84,11 +77,10 @@ std::function<void()> TForm1::Handler(std::string_view name)
 
 void TForm1::FormCreate()
 {
-    // Until a row is loaded its control shows the designed value; OK leaves such a row
-    // alone unless the user changes it.
+    // Until a row is loaded its control shows the designed value; should loading stop
+    // before it, OK leaves the row alone unless the user changes it.
     for (const CatalogueRow& row : SettingsCatalogue())
-        if (!IsHintRow(row))
-            rows_[static_cast<std::size_t>(row.number - 1)] = {false, RowControlState(*this, row)};
+        rows_[static_cast<std::size_t>(row.number - 1)] = UnloadedRow(*this, row);
     CreateProfileFiles();
     LoadSettings();
     Component<TRadioGroup>("RadioGroup4").SetItemIndex(0);
@@ -100,16 +92,7 @@ void TForm1::FormCreate()
 void TForm1::LoadSettings()
 {
     for (const CatalogueRow& row : SettingsCatalogue()) {
-        if (row.kind == SettingKind::SystemFlag) {
-            std::int16_t wrap = 0;
-            win::SystemParametersInfo(row.queryAction, 0, &wrap, 0);
-            Component<TCheckBox>(row.control).SetChecked(wrap != 0);
-            rows_[static_cast<std::size_t>(row.number - 1)] = {true, RowControlState(*this, row)};
-            continue;
-        }
-        bool loaded = LoadRow(*this, row);
-        if (!IsHintRow(row))
-            rows_[static_cast<std::size_t>(row.number - 1)] = {loaded, RowControlState(*this, row)};
+        rows_[static_cast<std::size_t>(row.number - 1)] = LoadRow(*this, row);
         if (row.number == LastHintRow)
             for (int hintRow = FirstHintRow; hintRow <= LastHintRow; ++hintRow)
                 ShowPageHints(Row(hintRow));
@@ -118,13 +101,9 @@ void TForm1::LoadSettings()
 
 void TForm1::SaveSettings()
 {
-    for (const CatalogueRow& row : SettingsCatalogue()) {
-        if (IsHintRow(row) || row.number == IconWrapRow)
-            continue;
-        const RowState& state = rows_[static_cast<std::size_t>(row.number - 1)];
-        if (state.loaded || RowControlState(*this, row) != state.shown)
+    for (const CatalogueRow& row : SettingsCatalogue())
+        if (OkWrites(*this, row, rows_[static_cast<std::size_t>(row.number - 1)]))
             SaveRow(*this, row);
-    }
 }
 
 void TForm1::FormClose()
@@ -144,11 +123,6 @@ void TForm1::OKButtonClick()
             SetModalResult(mrNone);
             throw;
         }
-        const CatalogueRow& wrapRow = Row(IconWrapRow);
-        const RowState& wrap = rows_[IconWrapRow - 1];
-        bool wrapOn = Component<TCheckBox>(wrapRow.control).Checked();
-        if (wrap.loaded || RowControlState(*this, wrapRow) != wrap.shown)
-            win::SystemParametersInfo(wrapRow.setAction, wrapOn ? 1 : 0, nullptr, win::SPIF_UPDATEINIFILE);
     }
     win::SendMessage(win::HWND_BROADCAST, win::WM_WININICHANGE, 0, 0);
     if (MessageDlg(RestartQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},

@@ -1,16 +1,16 @@
 // The Velmora dialog: its controls as the layout builds them, and its event handlers.
 #pragma once
 
+#include "settings/SettingRows.h"
+#include "settings/SettingsCatalogue.h"
 #include "toolkit/Form.h"
 
 #include <array>
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace velmora {
 
-struct CatalogueRow;
 class TCheckBox;
 class TColorDialog;
 class TColorGrid;
@@ -50,13 +50,8 @@ private:
     // The help colour buttons, in the catalogue's order.
     std::array<TRadioButton*, 5> ColourButtons();
 
-    // Per catalogue row: loaded as stored, and what its control held after loading. OK
-    // writes a row that was loaded or that the user changed since.
-    struct RowState {
-        bool loaded = false;
-        std::string shown;
-    };
-    std::array<RowState, 29> rows_{};
+    // Per catalogue row, what loading left of it, which decides whether OK writes it.
+    std::array<LoadedRow, CatalogueSize> rows_{};
 };
 
 } // namespace velmora

@@ -75,9 +75,9 @@ AppletLibrary::AppletLibrary(const std::filesystem::path& file, win::HWND contro
     entry_ = reinterpret_cast<win::APPLET_PROC>(::dlsym(handle_, win::CplAppletEntryName));
     if (entry_ == nullptr)
         FailAndUnload("not a Control Panel applet library (it has no CPLAPPLET)", false);
-    if (entry_(controlPanel_, win::CPL_INIT, 0, 0) == 0)
+    if (StartUp(win::CPL_INIT, "CPL_INIT", false) == 0)
         FailAndUnload("the library declined to start (CPL_INIT answered 0)", false);
-    win::LONG count = entry_(controlPanel_, win::CPL_GETCOUNT, 0, 0);
+    win::LONG count = StartUp(win::CPL_GETCOUNT, "CPL_GETCOUNT", true);
     if (count < 1 || count > MaximumApplets)
         FailAndUnload("CPL_GETCOUNT answered " + std::to_string(count) + ", not a number of applets from 1 to " +
                           std::to_string(MaximumApplets),
@@ -95,8 +95,19 @@ void AppletLibrary::Inquire(int count)
 {
     for (int number = 0; number < count; ++number) {
         NewCplInfoBytes record{};
-        entry_(controlPanel_, win::CPL_NEWINQUIRE, number, reinterpret_cast<win::LPARAM>(record.data()));
+        StartUp(win::CPL_NEWINQUIRE, "CPL_NEWINQUIRE", true, number, reinterpret_cast<win::LPARAM>(record.data()));
         applets_.push_back(DecodeNewCplInfo(record, number));
+    }
+}
+
+win::LONG AppletLibrary::StartUp(win::UINT message, const char* name, bool started, win::LPARAM first,
+                                 win::LPARAM second)
+{
+    try {
+        return entry_(controlPanel_, message, first, second);
+    } catch (const std::exception& error) {
+        // Thrown by the library's own code, its text alone would not say whose it is.
+        FailAndUnload(std::string(name) + " threw: " + error.what(), started);
     }
 }
 

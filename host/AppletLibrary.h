@@ -66,6 +66,10 @@ public:
 
 private:
     void Inquire(int count);
+    // A message of the start-up (CPL_INIT, CPL_GETCOUNT, CPL_NEWINQUIRE): an exception from
+    // the library unloads it (with CPL_EXIT once it has started) and becomes an
+    // AppletLoadError naming the file and the message.
+    win::LONG StartUp(win::UINT message, const char* name, bool started, win::LPARAM first = 0, win::LPARAM second = 0);
     [[noreturn]] void FailAndUnload(const std::string& reason, bool started);
     void Release(std::int16_t exitType) noexcept;
 

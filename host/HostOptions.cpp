@@ -118,6 +118,16 @@ bool IsSubcommand(const std::string& word)
     return word == "settings" || word == "backups" || word == "profile";
 }
 
+// dlopen would block for ever opening a FIFO, and a device or a socket is no library.
+std::filesystem::path LibraryFile(const std::string& text)
+{
+    std::filesystem::path file = ExistingFile("--applet", text);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw OptionError("--applet " + text + ": not a regular file");
+    return file;
+}
+
 struct RawOptions {
     std::vector<std::string> drives;
     std::string windowsDirectory;
@@ -151,7 +161,7 @@ HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
         options.headless = true;
     }
     for (const std::string& applet : raw.applets)
-        options.applets.push_back(ExistingFile("--applet", applet));
+        options.applets.push_back(LibraryFile(applet));
     return options;
 }
 

@@ -31,16 +31,13 @@ constexpr std::string_view Usage =
     "  list [--json]     every setting: name, value, file, section, and a mark where the key is absent\n"
     "  get NAME          the value of one setting\n"
     "  set NAME VALUE    writes one setting as the dialog's OK writes it after the same edit\n"
-    "  export            NAME=VALUE lines of every setting\n"
+    "  export            NAME=VALUE lines of every setting; one that OK would leave alone (its key\n"
+    "                    absent, its value cut or holding a NUL) is written as a comment, #NAME=VALUE\n"
     "  apply FILE|-      sets the NAME=VALUE lines of FILE (or standard input) in the catalogue's order,\n"
     "                    after checking them all; blank lines and lines starting with # are skipped\n"
     "NAME is the setting's key (load, beep, LocalReboot, ScreenLines, jumpcolor, ...; the hint switches\n"
     "Windows, System, Progman, Help; IconTitleWrap), matched without regard to case. Every write is kept\n"
     "in the backup store first (see velmora backups --help).\n";
-
-// Where icon-title wrapping is kept: the window system's parameters keep it in WIN.INI.
-constexpr std::string_view WrapSection = "desktop";
-constexpr std::string_view WrapKey = "IconTitleWrap";
 
 using Json = nlohmann::json;
 
@@ -48,6 +45,7 @@ struct Listed {
     const CatalogueRow* row;
     std::string file, section, key;
     bool present = false;
+    bool whole = false; // read as stored: present, not cut, no NUL in it
     std::optional<std::string> value;
     std::string error; // why there is no value: a stored colour that is no colour
 };
@@ -96,12 +94,14 @@ Listed ListRow(const CatalogueRow& row)
     bool system = row.kind == SettingKind::SystemFlag;
     Listed listed{&row,
                   FileName(row),
-                  std::string(system ? WrapSection : row.section),
-                  std::string(system ? WrapKey : row.key),
+                  std::string(system ? row.keptInSection : row.section),
+                  std::string(system ? row.keptInKey : row.key),
+                  false,
                   false,
                   std::nullopt,
                   {}};
     listed.present = KeyPresent(ProfileOf(row), listed.section, listed.key);
+    listed.whole = ProfileOf(row).ReadsWhole(listed.section, listed.key);
     try {
         listed.value = system ? IconTitleWrapValue() : LoadedValue(row);
     } catch (const EConvertError& error) {
@@ -178,10 +178,13 @@ int Get(const CatalogueRow& row, std::ostream& out, std::ostream& err)
 
 int Export(std::ostream& out, std::ostream& err)
 {
+    // A row that OK would leave alone (its key absent, its value cut or holding a NUL) is
+    // written as a comment, so that apply leaves it alone too: an absent shell applied as
+    // "*NONE" would keep Windows from starting.
     std::vector<Listed> rows = ListAll();
     for (const Listed& row : rows)
         if (row.value)
-            out << SettingName(*row.row) << '=' << *row.value << '\n';
+            out << (row.whole ? "" : "#") << SettingName(*row.row) << '=' << *row.value << '\n';
     return ReportUnreadable(rows, err);
 }
 

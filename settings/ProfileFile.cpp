@@ -6,6 +6,8 @@
 #include "settings/NumberText.h"
 #include "settings/ProfileWriteError.h"
 
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -14,16 +16,40 @@ std::string Name(std::string_view name)
     return std::string(name.substr(0, ProfileFile::MaximumName));
 }
 
+// What one read through a buffer of the given size gives: the text up to its first NUL,
+// and how many characters the service copied, more than the text when a NUL cut it.
+struct Copied {
+    std::string text;
+    std::size_t count = 0;
+};
+
+Copied Read(const std::string& path, std::string_view section, std::string_view key, std::string_view defaultText,
+            int size)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    int count = win::GetPrivateProfileString(Name(section).c_str(), Name(key).c_str(), std::string(defaultText).c_str(),
+                                             buffer.data(), size, path.c_str());
+    return {std::string(buffer.data()), static_cast<std::size_t>(count)};
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string_view path) : path_(path.substr(0, MaximumPath)) {}
 
 std::string ProfileFile::ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    char buffer[ReadBufferSize];
-    int count = win::GetPrivateProfileString(Name(section).c_str(), Name(key).c_str(), std::string(defaultText).c_str(),
-                                             buffer, ReadBufferSize, path_.c_str());
-    return std::string(buffer, static_cast<std::size_t>(count));
+    return Read(path_, section, key, defaultText, ReadBufferSize).text;
+}
+
+bool ProfileFile::ReadsWhole(std::string_view section, std::string_view key) const
+{
+    // A buffer larger than a read's tells a value that a read would cut; two defaults that
+    // differ tell an absent key from a stored one, as no stored text equals both.
+    constexpr std::size_t LongestRead = ReadBufferSize - 1;
+    Copied larger = Read(path_, section, key, "", ReadBufferSize * 4);
+    if (larger.count != larger.text.size() || larger.count > LongestRead)
+        return false;
+    return !larger.text.empty() || Read(path_, section, key, "*", ReadBufferSize).text != "*";
 }
 
 void ProfileFile::WriteText(std::string_view section, std::string_view key, std::string_view value) const

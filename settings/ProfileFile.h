@@ -22,8 +22,13 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // The stored text, or defaultText when the file, section or key is absent.
+    // The stored text, or defaultText when the file, section or key is absent. A program
+    // takes the text up to its first NUL byte, so a value holding one reads cut there.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const;
+
+    // Whether a read gives the key's whole stored value: false when the file, section or
+    // key is absent, and when the value is longer than a read gives back or holds a NUL.
+    bool ReadsWhole(std::string_view section, std::string_view key) const;
 
     // Throws ProfileWriteError ("Unable to write to " and the path) when the write fails.
     void WriteText(std::string_view section, std::string_view key, std::string_view value) const;

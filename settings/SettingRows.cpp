@@ -1,7 +1,7 @@
 // The loaders and savers of the catalogue's rows.
 #include "settings/SettingRows.h"
 
-#include "platform/kernel/PrivateProfile.h"
+#include "platform/user/WinUser.h"
 #include "settings/HelpColor.h"
 #include "settings/NumberText.h"
 #include "settings/SettingValues.h"
@@ -13,35 +13,63 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace velmora {
 namespace {
 
-constexpr std::size_t LongestTextRead = ProfileFile::ReadBufferSize - 1;
-
-// Whether a text read at the longest a read gives back was cut: a larger buffer tells.
-// Only such a text can have been, so the second read is paid for no other.
-bool IsCut(const std::string& text, std::string_view section, std::string_view key, const ProfileFile& profile)
+// The system flag through the system parameter service: queried into a 16-bit integer,
+// set with WIN.INI updated, so that the setting outlasts the session.
+void LoadSystemFlag(TCheckBox& box, const CatalogueRow& row)
 {
-    if (text.size() < LongestTextRead)
-        return false;
-    constexpr int Larger = ProfileFile::ReadBufferSize * 4;
-    std::vector<char> buffer(Larger);
-    std::string sectionName(section.substr(0, ProfileFile::MaximumName));
-    std::string keyName(key.substr(0, ProfileFile::MaximumName));
-    int length = win::GetPrivateProfileString(sectionName.c_str(), keyName.c_str(), "", buffer.data(), Larger,
-                                              profile.Path().c_str());
-    return static_cast<std::size_t>(length) > LongestTextRead;
+    std::int16_t on = 0;
+    win::SystemParametersInfo(row.queryAction, 0, &on, 0);
+    box.SetChecked(on != 0);
+}
+
+void SaveSystemFlag(const TCheckBox& box, const CatalogueRow& row)
+{
+    win::SystemParametersInfo(row.setAction, box.Checked() ? 1 : 0, nullptr, win::SPIF_UPDATEINIFILE);
+}
+
+// The handle of a profile row's file.
+const ProfileFile& Profile(const CatalogueRow& row)
+{
+    return *ProfileHandle(row.file);
+}
+
+// Whether the row's stored value reaches its control whole; the system flag's lies in
+// WIN.INI, where the system keeps it.
+bool ReadsWhole(const CatalogueRow& row)
+{
+    if (row.kind == SettingKind::SystemFlag)
+        return ProfileHandle(SettingFile::WinIni)->ReadsWhole(row.keptInSection, row.keptInKey);
+    return Profile(row).ReadsWhole(row.section, row.key);
+}
+
+// What the row's control holds now, as text, so that a change can be told.
+std::string RowControlState(TComponent& form, const CatalogueRow& row)
+{
+    switch (row.kind) {
+    case SettingKind::Text:
+        return form.Component<TEdit>(row.control).Text();
+    case SettingKind::Flag:
+    case SettingKind::SystemFlag:
+        return form.Component<TCheckBox>(row.control).Checked() ? "1" : "0";
+    case SettingKind::Number:
+        return FormatNumber(form.Component<TSpinEdit>(row.control).Value());
+    case SettingKind::Choice:
+        return FormatNumber(form.Component<TRadioGroup>(row.control).ItemIndex());
+    case SettingKind::Colour:
+        return FormatHelpColor(form.Component<TRadioButton>(row.control).Color());
+    }
+    return {};
 }
 
 } // namespace
 
-bool LoadText(TEdit& edit, std::string_view section, std::string_view key, const ProfileFile& profile)
+void LoadText(TEdit& edit, std::string_view section, std::string_view key, const ProfileFile& profile)
 {
-    std::string text = profile.ReadText(section, key, TextDefault);
-    edit.SetText(text);
-    return IsCut(text, section, key, profile);
+    edit.SetText(profile.ReadText(section, key, TextDefault));
 }
 
 void LoadFlag(TCheckBox& box, std::string_view section, std::string_view key, const ProfileFile& profile)
@@ -91,70 +119,65 @@ void SaveHelpColor(const TRadioButton& button, std::string_view section, std::st
     WriteHelpColor(profile, section, key, button.Color());
 }
 
-bool LoadRow(TComponent& form, const CatalogueRow& row)
+LoadedRow LoadRow(TComponent& form, const CatalogueRow& row)
 {
-    const ProfileFile& profile = *ProfileHandle(row.file);
+    // Asked before loading, which may write the row (a hint switch that comes on).
+    bool whole = ReadsWhole(row);
     switch (row.kind) {
     case SettingKind::Text:
-        return !LoadText(form.Component<TEdit>(row.control), row.section, row.key, profile);
+        LoadText(form.Component<TEdit>(row.control), row.section, row.key, Profile(row));
+        break;
     case SettingKind::Flag:
-        LoadFlag(form.Component<TCheckBox>(row.control), row.section, row.key, profile);
-        return true;
+        LoadFlag(form.Component<TCheckBox>(row.control), row.section, row.key, Profile(row));
+        break;
     case SettingKind::Number:
-        LoadNumber(form.Component<TSpinEdit>(row.control), row.section, row.key, profile);
-        return true;
+        LoadNumber(form.Component<TSpinEdit>(row.control), row.section, row.key, Profile(row));
+        break;
     case SettingKind::Choice:
-        LoadChoice(form.Component<TRadioGroup>(row.control), row.section, row.key, profile);
-        return true;
+        LoadChoice(form.Component<TRadioGroup>(row.control), row.section, row.key, Profile(row));
+        break;
     case SettingKind::Colour:
-        LoadHelpColor(form.Component<TRadioButton>(row.control), row.section, row.key, profile);
-        return true;
+        LoadHelpColor(form.Component<TRadioButton>(row.control), row.section, row.key, Profile(row));
+        break;
     case SettingKind::SystemFlag:
+        LoadSystemFlag(form.Component<TCheckBox>(row.control), row);
         break;
     }
-    return false;
+    return {whole, RowControlState(form, row)};
+}
+
+LoadedRow UnloadedRow(TComponent& form, const CatalogueRow& row)
+{
+    return {false, RowControlState(form, row)};
 }
 
 void SaveRow(TComponent& form, const CatalogueRow& row)
 {
-    const ProfileFile& profile = *ProfileHandle(row.file);
     switch (row.kind) {
     case SettingKind::Text:
-        SaveText(form.Component<TEdit>(row.control), row.section, row.key, profile);
+        SaveText(form.Component<TEdit>(row.control), row.section, row.key, Profile(row));
         break;
     case SettingKind::Flag:
-        SaveFlag(form.Component<TCheckBox>(row.control), row.section, row.key, profile, *row.spelling);
+        SaveFlag(form.Component<TCheckBox>(row.control), row.section, row.key, Profile(row), *row.spelling);
         break;
     case SettingKind::Number:
-        SaveNumber(form.Component<TSpinEdit>(row.control), row.section, row.key, profile);
+        SaveNumber(form.Component<TSpinEdit>(row.control), row.section, row.key, Profile(row));
         break;
     case SettingKind::Choice:
-        SaveChoice(form.Component<TRadioGroup>(row.control), row.section, row.key, profile);
+        SaveChoice(form.Component<TRadioGroup>(row.control), row.section, row.key, Profile(row));
         break;
     case SettingKind::Colour:
-        SaveHelpColor(form.Component<TRadioButton>(row.control), row.section, row.key, profile);
+        SaveHelpColor(form.Component<TRadioButton>(row.control), row.section, row.key, Profile(row));
         break;
     case SettingKind::SystemFlag:
+        SaveSystemFlag(form.Component<TCheckBox>(row.control), row);
         break;
     }
 }
 
-std::string RowControlState(TComponent& form, const CatalogueRow& row)
+bool OkWrites(TComponent& form, const CatalogueRow& row, const LoadedRow& loaded)
 {
-    switch (row.kind) {
-    case SettingKind::Text:
-        return form.Component<TEdit>(row.control).Text();
-    case SettingKind::Flag:
-    case SettingKind::SystemFlag:
-        return form.Component<TCheckBox>(row.control).Checked() ? "1" : "0";
-    case SettingKind::Number:
-        return FormatNumber(form.Component<TSpinEdit>(row.control).Value());
-    case SettingKind::Choice:
-        return FormatNumber(form.Component<TRadioGroup>(row.control).ItemIndex());
-    case SettingKind::Colour:
-        return FormatHelpColor(form.Component<TRadioButton>(row.control).Color());
-    }
-    return {};
+    return row.writtenBy == SettingWriter::OkButton && (loaded.whole || RowControlState(form, row) != loaded.shown);
 }
 
 } // namespace velmora

@@ -19,9 +19,8 @@ class TRadioButton;
 class TRadioGroup;
 class TSpinEdit;
 
-// The text read ("*NONE" when absent), unchanged. True when the stored text was longer
-// than the edit can hold and was cut.
-bool LoadText(TEdit& edit, std::string_view section, std::string_view key, const ProfileFile& profile);
+// The text read ("*NONE" when absent), unchanged.
+void LoadText(TEdit& edit, std::string_view section, std::string_view key, const ProfileFile& profile);
 void LoadFlag(TCheckBox& box, std::string_view section, std::string_view key, const ProfileFile& profile);
 // 25 for a number of 0 or less, else the number brought into the spin edit's limits.
 void LoadNumber(TSpinEdit& spin, std::string_view section, std::string_view key, const ProfileFile& profile);
@@ -39,12 +38,31 @@ void SaveChoice(const TRadioGroup& group, std::string_view section, std::string_
 void SaveHelpColor(const TRadioButton& button, std::string_view section, std::string_view key,
                    const ProfileFile& profile);
 
-// A profile row (not the system flag) read into the form's control of that name. True
-// when the row is loaded as stored; false when its text was cut to fit.
-bool LoadRow(TComponent& form, const CatalogueRow& row);
+// One row as loading left it: whether its control took the stored value whole, and what
+// the control then showed.
+struct LoadedRow {
+    bool whole = false;
+    std::string shown;
+};
+
+// A row read into the form's control of that name: a profile row by its kind's loader,
+// the system flag from the system parameter. Whole when the control took the stored value
+// as it is; not when the key is absent (the control shows the kind's default) or its text
+// was cut on reading. The system keeps its parameter in WIN.INI, which tells whether it
+// was ever set.
+LoadedRow LoadRow(TComponent& form, const CatalogueRow& row);
+// The row before it is loaded: not whole, its control showing the designed value.
+LoadedRow UnloadedRow(TComponent& form, const CatalogueRow& row);
+
+// The row written from its control: a profile row by its kind's saver, the system flag
+// set and kept in WIN.INI.
 void SaveRow(TComponent& form, const CatalogueRow& row);
 
-// What the row's control holds now, as text, so that a change can be told.
-std::string RowControlState(TComponent& form, const CatalogueRow& row);
+// Whether OK writes the row. A row loaded whole is written on every OK, so that an
+// accepted spelling comes out in the catalogue's. Any other row (its key absent, its text
+// cut, or loading stopped before it) is written only once the user has changed its
+// control: what the control shows then is no stored value, and writing it would change
+// what Windows does for a setting the user never touched.
+bool OkWrites(TComponent& form, const CatalogueRow& row, const LoadedRow& loaded);
 
 } // namespace velmora

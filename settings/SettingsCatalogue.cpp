@@ -72,7 +72,8 @@ constexpr std::array<CatalogueRow, CatalogueSize> Rows = {{
     {.number = 28, .file = WinIni, .section = "windows help", .key = "IFpopupcolor", .control = "RB_IFpopupcolor",
      .page = HelpTextSettings, .kind = Colour, .defaultText = ColourDefault},
     {.number = 29, .file = SystemParameters, .control = "CB_IconWrap", .page = Windows, .kind = SystemFlag,
-     .queryAction = win::SPI_GETICONTITLEWRAP, .setAction = win::SPI_SETICONTITLEWRAP},
+     .queryAction = win::SPI_GETICONTITLEWRAP, .setAction = win::SPI_SETICONTITLEWRAP, .keptInSection = "desktop",
+     .keptInKey = "IconTitleWrap"},
 }};
 // clang-format on
 

@@ -48,6 +48,8 @@ struct CatalogueRow {
     bool lowerCase = false;   // text rows: the edit box holds its text in lower case
     unsigned queryAction = 0; // system flag: the query and the set actions
     unsigned setAction = 0;
+    std::string_view keptInSection{}; // system flag: the WIN.INI line where the system keeps it
+    std::string_view keptInKey{};
 };
 
 inline constexpr std::size_t CatalogueSize = 29;

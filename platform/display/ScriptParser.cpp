@@ -26,12 +26,9 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-std::string_view WithoutComment(std::string_view line)
+bool IsComment(std::string_view line)
 {
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1])))
-            return line.substr(0, i);
-    return line;
+    return Trim(line).starts_with('#');
 }
 
 // A word of the script as an error message quotes it: a long one is cut short, so that a
@@ -226,7 +223,9 @@ ScriptError::ScriptError(int line, const std::string& problem)
 
 std::optional<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber)
 {
-    Words words = SplitWords(WithoutComment(line));
+    if (IsComment(line))
+        return std::nullopt;
+    Words words = SplitWords(line);
     if (words.words.empty())
         return std::nullopt;
     return LineParser(std::move(words), lineNumber).Parse();

@@ -1,4 +1,4 @@
-// Reads a session script: one command a line, "#" starts a comment. Parsing is complete
+// Reads a session script: one command a line, a line starting with "#" a comment. Parsing is complete
 // before anything runs, so a bad line stops the run before it has done anything.
 #pragma once
 
@@ -28,9 +28,10 @@ private:
 //   move X Y | click X Y [left|right|middle] | dblclick X Y [button]
 //   down X Y [button] | up X Y [button] | key COMBO | type TEXT | wait MS
 //   screenshot FILE | dump FILE|- | quit
-// "#" at the start of a line or after a blank begins a comment, so "type C#" types the
-// hash. TEXT and FILE run to the end of the line (or comment) without the blanks around
-// them; a script is UTF-8, and TEXT comes out in the session's Windows-1252.
+// A line whose first character other than a blank is "#" is a comment; anywhere else "#"
+// is a character like any other, so that "type a #b" types all of "a #b". TEXT and FILE
+// run to the end of the line without the blanks around them; a script is UTF-8, and TEXT
+// comes out in the session's Windows-1252.
 // Coordinates are whole numbers from -32768 to 32767.
 // A script holds at most MaximumScriptSize bytes: what comes from a pipe need not end, and
 // is refused at that size with the line it reached.

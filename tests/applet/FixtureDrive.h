@@ -9,12 +9,14 @@
 
 namespace velmora::testing {
 
-inline std::filesystem::path CopyFixtureDrive(const TestFolder& folder)
+// The fixture's Windows directory is WINDOWS in the folder given (by default the lived-in
+// installation).
+inline std::filesystem::path CopyFixtureDrive(const TestFolder& folder,
+                                              const std::filesystem::path& fixture = APPLET_FIXTURE_DIR)
 {
     std::filesystem::path drive = folder.Path("drive_c");
     std::filesystem::create_directories(drive);
-    std::filesystem::copy(std::filesystem::path(APPLET_FIXTURE_DIR) / "WINDOWS", drive / "WINDOWS",
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(fixture / "WINDOWS", drive / "WINDOWS", std::filesystem::copy_options::recursive);
     return drive;
 }
 

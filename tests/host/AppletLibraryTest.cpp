@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     Libraries, AppletLibraryRefuses,
     testing::Values(
         Refusal{TEST_APPLET_ENTRYLESS, "not a Control Panel applet library (it has no CPLAPPLET)", {"WEP 0"}},
-        Refusal{TEST_APPLET_DECLINING, "the library declined to start (CPL_INIT answered 0)", {"MESSAGE 1", "WEP 0"}}));
+        Refusal{TEST_APPLET_DECLINING, "the library declined to start (CPL_INIT answered 0)", {"MESSAGE 1", "WEP 0"}},
+        Refusal{TEST_APPLET_THROWING, "CPL_INIT threw: thrown in CPL_INIT", {"MESSAGE 1", "WEP 0"}}));
 
 TEST(AppletModuleName, IsTheFilesNameWithoutLibAndEnding)
 {

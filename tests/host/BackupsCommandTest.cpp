@@ -73,7 +73,7 @@ TEST_F(BackupsCommand, WritesOfEveryKindAreListedRolledBackAndRolledForward)
                                        "WINDOWS/PROGMAN.INI"));
     EXPECT_THAT(lines[1], MatchesRegex("3  " + time + "  settings set LocalReboot Off  WINDOWS/SYSTEM.INI"));
     EXPECT_THAT(lines[2], MatchesRegex("2  " + time +
-                                       "  OK in the dialog  WINDOWS/WIN.INI, WINDOWS/SYSTEM.INI, "
+                                       "  OK in the dialog  WINDOWS/SYSTEM.INI, WINDOWS/WIN.INI, "
                                        "WINDOWS/PROGMAN.INI"));
     EXPECT_THAT(lines[3], MatchesRegex("1  " + time + "  hint switch Windows on  WINDOWS/tarnwick.ini"));
 
@@ -127,10 +127,11 @@ TEST_F(BackupsCommand, AStoreThatCannotBeWrittenStopsEveryWriteWithAClearMessage
     EXPECT_EQ(profile.status, 1);
     EXPECT_THAT(profile.err, HasSubstr("Unable to write to " + progman + ": cannot keep the former bytes"));
 
-    // OK in the dialog meets the failure at its first write and keeps the dialog open.
+    // OK in the dialog meets the failure at its first change (the shell in lower case) and
+    // keeps the dialog open.
     Run(std::string(OkButton) + "DUMP\nkey Enter\n" + CancelButton);
     std::vector<std::string> texts = FrontTexts(Dumped(0));
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\win.ini."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to write to C:\\WINDOWS\\system.ini."), texts.end());
     EXPECT_EQ(WindowsFiles(), FixtureFiles());
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -23,6 +24,7 @@ public:
         std::filesystem::create_directories(folder_.Path("d"));
         folder_.Write("script.txt", "quit\n");
         folder_.Write("libapplet.so", "");
+        ::mkfifo(folder_.Path("libfifo.so").c_str(), 0600);
     }
     std::string Substitute(std::string text) const
     {
@@ -195,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--scale", "2.5"}, "velmora: --scale 2.5: expected a whole number from 1 to 16\n"},
         BadOptions{{"--script", "{tmp}/none.txt"}, "velmora: --script {tmp}/none.txt: no such file\n"},
         BadOptions{{"--script", "{tmp}/c"}, "velmora: --script {tmp}/c: a folder, not a file\n"},
-        BadOptions{{"--applet", "{tmp}/libnone.so"}, "velmora: --applet {tmp}/libnone.so: no such file\n"}));
+        BadOptions{{"--applet", "{tmp}/libnone.so"}, "velmora: --applet {tmp}/libnone.so: no such file\n"},
+        BadOptions{{"--applet", "{tmp}/c"}, "velmora: --applet {tmp}/c: a folder, not a file\n"},
+        BadOptions{{"--applet", "{tmp}/libfifo.so"}, "velmora: --applet {tmp}/libfifo.so: not a regular file\n"},
+        BadOptions{{"--applet", "/dev/null"}, "velmora: --applet /dev/null: not a regular file\n"}));
 
 TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
 {

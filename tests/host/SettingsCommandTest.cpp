@@ -325,6 +325,12 @@ TEST_F(SettingsCommand, ExportThenApplyOnAnotherTreeGivesTheSameValues)
     CommandResult exported = Settings({"export"});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 29);
+    // Rows whose key the file lacks are exported as comments, so that apply leaves them
+    // alone, as OK does.
+    EXPECT_THAT(exported.out, HasSubstr("\n#run=*NONE\n"));
+    EXPECT_THAT(exported.out, HasSubstr("\n#IconTitleWrap=1\n"));
+    EXPECT_THAT(exported.out, HasSubstr("\nScreenLines=60\n"));
+    EXPECT_THAT(exported.out, HasSubstr("\nSystem=1\n"));
     Json source = ListJson();
 
     TestFolder other;
@@ -337,8 +343,10 @@ TEST_F(SettingsCommand, ExportThenApplyOnAnotherTreeGivesTheSameValues)
     CommandResult list = Velmora({"--drive", target, "settings", "list", "--json"});
     Json copied = Json::parse(list.out);
     ASSERT_EQ(copied.size(), source.size());
-    for (std::size_t row = 0; row < source.size(); ++row)
+    for (std::size_t row = 0; row < source.size(); ++row) {
         EXPECT_EQ(copied[row]["value"], source[row]["value"]) << source[row]["name"];
+        EXPECT_EQ(copied[row]["present"], source[row]["present"]) << source[row]["name"];
+    }
     // One kept operation for the whole apply.
     CommandResult kept = Velmora({"--drive", target, "backups", "list"});
     EXPECT_EQ(std::count(kept.out.begin(), kept.out.end(), '\n'), 1) << kept.out;

@@ -80,6 +80,55 @@ TEST_F(ProfileFileTest, ALongValueIsReadAsIts255FirstCharacters)
     EXPECT_EQ(win.ReadText("windows", "run", ""), value.substr(0, 255));
 }
 
+struct WholeCase {
+    const char* what;
+    std::string content; // SYSTEM.INI
+    std::string read;    // what ReadText gives with the default "*NONE"
+    bool whole;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* out)
+{
+    *out << velmora::testing::CaseName(std::string(c.what));
+}
+
+class ReadsWholeCase : public ProfileFileTest, public ::testing::WithParamInterface<WholeCase> {};
+
+TEST_P(ReadsWholeCase, TellsAValueReadAsStoredFromAnAbsentOrCutOne)
+{
+    const WholeCase& c = GetParam();
+    temp_.Write("drive_c/WINDOWS/SYSTEM.INI", c.content);
+    ProfileFile system("C:\\WINDOWS\\system.ini");
+    EXPECT_EQ(system.ReadText("boot", "shell", "*NONE"), c.read);
+    EXPECT_EQ(system.ReadsWhole("boot", "shell"), c.whole);
+}
+
+std::string Boot(const std::string& line)
+{
+    return "[boot]\r\n" + line + "\r\n[386Enh]\r\nLocalReboot=On\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadsWholeCase,
+    ::testing::Values(
+        WholeCase{"absent", Boot("mouse.drv=mouse.drv"), "*NONE", false},
+        WholeCase{"in another section", "[386Enh]\r\nshell=progman.exe\r\n", "*NONE", false},
+        WholeCase{"stored", Boot("SHELL=progman.exe"), "progman.exe", true},
+        WholeCase{"stored as the default", Boot("shell=*NONE"), "*NONE", true},
+        WholeCase{"stored empty", Boot("shell="), "", true}, WholeCase{"stored as a star", Boot("shell=*"), "*", true},
+        WholeCase{"255 characters", Boot("shell=" + std::string(255, 'p')), std::string(255, 'p'), true},
+        WholeCase{"256 characters", Boot("shell=" + std::string(256, 'p')), std::string(255, 'p'), false},
+        WholeCase{"2000 characters", Boot("shell=" + std::string(2000, 'p')), std::string(255, 'p'), false},
+        WholeCase{"a NUL first", Boot(std::string("shell=\0progman.exe", 18)), "", false},
+        WholeCase{"a NUL inside", Boot(std::string("shell=clock\0.exe", 16)), "clock", false},
+        WholeCase{"a NUL past 255", Boot("shell=" + std::string(300, 'p') + '\0'), std::string(255, 'p'), false}));
+
+TEST_F(ProfileFileTest, AKeyOfAMissingFileIsNotReadWhole)
+{
+    ProfileFile absent("C:\\WINDOWS\\tarnwick.ini");
+    EXPECT_FALSE(absent.ReadsWhole("Hints", "Windows"));
+}
+
 struct ReadNumberCase {
     const char* stored; // nullptr: the key is absent
     std::int32_t expected;

@@ -45,30 +45,25 @@ const std::vector<Display> FixtureShows = {
 };
 // clang-format on
 
-// The lines OK without edits changes or adds: every row in the catalogue's spelling, an
-// absent key added at its section's end, every other byte kept.
+// The lines OK without edits changes: every row whose key the file holds, in the
+// catalogue's spelling; a key the file lacks stays absent; every other byte is kept.
 struct LineChange {
-    const char* file;
-    const char* line;        // the fixture's line, without CRLF
-    const char* replacement; // may hold several lines joined by CRLF
+    std::string file;
+    std::string line;        // the fixture's line, without CRLF
+    std::string replacement; // may hold several lines joined by CRLF; empty removes the line
 };
 
 const std::vector<LineChange> RewrittenByOk = {
     {"WIN.INI", "BEEP=yes", "BEEP=YES"},
-    {"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:", "device=HP LaserJet III,HPPCL5A,LPT1:\r\nrun=*NONE"},
-    {"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=1"},
     {"WIN.INI", "PopupColor=000 128 000", "PopupColor=0 128 0"},
-    {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255\r\nIFjumpcolor=0 128 0"},
+    {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255"},
     {"SYSTEM.INI", "SHELL=PROGMAN.EXE", "SHELL=progman.exe"},
     {"SYSTEM.INI", "FileSysChange=off", "FileSysChange=FALSE"},
     {"SYSTEM.INI", "localreboot=1", "localreboot=On"},
     {"SYSTEM.INI", "AllVMsExclusive=False", "AllVMsExclusive=FALSE"},
-    {"SYSTEM.INI", "WinTimeSlice=100,50", "WinTimeSlice=100,50\r\nDOSPromptExitInstruc=FALSE"},
     {"SYSTEM.INI", "MouseInDosBox=yes", "MouseInDosBox=TRUE"},
-    {"SYSTEM.INI", "ScreenLines=43", "ScreenLines=43\r\nFontChangeEnable=FALSE"},
     {"PROGMAN.INI", "NoRun=TRUE", "NoRun=1"},
     {"PROGMAN.INI", "NOSAVESETTINGS=on", "NOSAVESETTINGS=1"},
-    {"PROGMAN.INI", "EditLevel=2", "EditLevel=2\r\nNoFileMenu=0"},
 };
 
 std::string Changed(std::string text, const std::vector<LineChange>& changes, const std::string& file)
@@ -76,11 +71,11 @@ std::string Changed(std::string text, const std::vector<LineChange>& changes, co
     for (const LineChange& change : changes) {
         if (change.file != file)
             continue;
-        std::string line = std::string(change.line) + "\r\n";
+        std::string line = change.line + "\r\n";
         std::size_t at = text.find(line);
         if (at == std::string::npos)
-            throw std::runtime_error(std::string("no line ") + change.line + " in " + file);
-        text.replace(at, line.size(), std::string(change.replacement) + "\r\n");
+            throw std::runtime_error("no line " + change.line + " in " + file);
+        text.replace(at, line.size(), change.replacement.empty() ? "" : change.replacement + "\r\n");
     }
     return text;
 }
@@ -89,10 +84,35 @@ const std::vector<std::string> Files = {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI"};
 
 class VelmoraDialog : public testing::VelmoraRun {
 protected:
+    using VelmoraRun::VelmoraRun;
+
     void ExpectFiles(const std::vector<LineChange>& changes) const
     {
         for (const std::string& file : Files)
             EXPECT_EQ(Stored(file), Changed(Fixture(file), changes, file)) << file;
+    }
+    // The files after OK on a fixture whose lines `stored` replaced: the rewrites of OK
+    // without edits (but none on a line stored otherwise), with `changes` in place of the
+    // rewrites of the same lines.
+    void ExpectAfterOk(const std::vector<LineChange>& rewritten, const std::vector<LineChange>& stored,
+                       const std::vector<LineChange>& changes) const
+    {
+        auto touches = [](const std::vector<LineChange>& list, const LineChange& change) {
+            return std::any_of(list.begin(), list.end(), [&](const LineChange& other) {
+                return other.file == change.file && other.line == change.line;
+            });
+        };
+        std::vector<LineChange> expected = changes;
+        for (const LineChange& change : rewritten)
+            if (!touches(stored, change) && !touches(changes, change))
+                expected.push_back(change);
+        for (const std::string& file : Files)
+            EXPECT_EQ(Stored(file), Changed(Changed(Fixture(file), stored, file), expected, file)) << file;
+    }
+    void Store(const std::vector<LineChange>& stored) const
+    {
+        for (const LineChange& change : stored)
+            Restore(change.file, change.line, change.replacement);
     }
     void ExpectUntouched() const
     {
@@ -254,21 +274,17 @@ TEST_F(VelmoraDialog, OkAfterEditsOnEveryPageWritesThem)
         {"WIN.INI", "Load=nwpopup.exe clock.exe", "Load=nwpopup.exe clock.exe mouse.exe"},
         {"WIN.INI", "BEEP=yes", "BEEP=NO"},
         {"WIN.INI", "MenuDropAlignment=1", "MenuDropAlignment=0"},
-        {"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:", "device=HP LaserJet III,HPPCL5A,LPT1:\r\nrun=*NONE"},
-        {"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=1"},
         {"WIN.INI", "PopupColor=000 128 000", "PopupColor=255 0 0"},
-        {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255\r\nIFjumpcolor=0 128 0"},
+        {"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255"},
         {"SYSTEM.INI", "SHELL=PROGMAN.EXE", "SHELL=progman.exe"},
         {"SYSTEM.INI", "FileSysChange=off", "FileSysChange=TRUE"},
         {"SYSTEM.INI", "localreboot=1", "localreboot=On"},
         {"SYSTEM.INI", "AllVMsExclusive=False", "AllVMsExclusive=FALSE"},
-        {"SYSTEM.INI", "WinTimeSlice=100,50", "WinTimeSlice=100,50\r\nDOSPromptExitInstruc=FALSE"},
         {"SYSTEM.INI", "MouseInDosBox=yes", "MouseInDosBox=TRUE"},
-        {"SYSTEM.INI", "ScreenLines=43", "ScreenLines=43\r\nFontChangeEnable=FALSE"},
         {"PROGMAN.INI", "NoRun=TRUE", "NoRun=1"},
         {"PROGMAN.INI", "NoClose=0", "NoClose=1"},
         {"PROGMAN.INI", "NOSAVESETTINGS=on", "NOSAVESETTINGS=1"},
-        {"PROGMAN.INI", "EditLevel=2", "EditLevel=4\r\nNoFileMenu=0"},
+        {"PROGMAN.INI", "EditLevel=2", "EditLevel=4"},
     });
 }
 
@@ -334,13 +350,12 @@ TEST_F(VelmoraDialog, AFailedWriteKeepsTheDialogOpenWithTheEdits)
     Json after = Dumped(1);
     EXPECT_EQ(Shown(after), DialogOnly);
     EXPECT_EQ(Named(after, "CB_DWE")["checked"], true);
-    // Rows 1-12 are written (ScreenLines keeps its value, FontChangeEnable is added after
-    // it); row 13 fails, and nothing after it is written.
+    // Rows 1-12 are written where the files hold them; row 13 fails, and nothing after it
+    // is written.
     std::vector<LineChange> firstTwelve;
     for (const LineChange& change : RewrittenByOk) {
         std::string line = change.line;
-        bool later = std::string(change.file) == "PROGMAN.INI" || line.starts_with("IconSpacing") ||
-                     line.starts_with("PopupColor") || line.starts_with("IFPopupColor");
+        bool later = change.file == "PROGMAN.INI" || line.starts_with("PopupColor") || line.starts_with("IFPopupColor");
         if (!later)
             firstTwelve.push_back(change);
     }
@@ -452,6 +467,127 @@ TEST_F(VelmoraDialog, TheSystemChartGivesItsColourAndBlackAfterACancel)
     ExpectShows(Dumped(1), {{"RB_jumpcolor", "color", "#000000"}, {"RadioGroup4", "itemIndex", 1}});
     // The cell already chosen opens no chooser.
     EXPECT_EQ(Shown(Dumped(2)), DialogOnly);
+}
+
+// A row whose key the file lacks: OK writes it once the user has changed its control, in
+// the catalogue's form at its section's end, and not while the control shows what it
+// showed after loading.
+struct AbsentCase {
+    const char* name;
+    std::vector<LineChange> stored; // fixture lines taken out or replaced first
+    std::string script;             // the edits before OK
+    std::vector<LineChange> written;
+};
+
+void PrintTo(const AbsentCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class AbsentRow : public VelmoraDialog, public ::testing::WithParamInterface<AbsentCase> {};
+
+TEST_P(AbsentRow, IsWrittenOnlyOnceItsControlChanged)
+{
+    Store(GetParam().stored);
+    Run(GetParam().script + OkButton + "key Esc\n");
+    ExpectAfterOk(RewrittenByOk, GetParam().stored, GetParam().written);
+}
+
+constexpr const char* SpinDslToTwenty = "click 288 192\nkey End\nkey Backspace\ntype 0\nkey Tab\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AbsentRow,
+    ::testing::Values(
+        AbsentCase{"TextTyped",
+                   {},
+                   "click 327 188\nkey End\ntype x.exe\n",
+                   {{"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:",
+                     "device=HP LaserJet III,HPPCL5A,LPT1:\r\nrun=*NONEx.exe"}}},
+        AbsentCase{"FlagChecked",
+                   {},
+                   std::string(SystemTab) + "click 414 229\n",
+                   {{"SYSTEM.INI", "ScreenLines=43", "ScreenLines=43\r\nFontChangeEnable=TRUE"}}},
+        AbsentCase{"FlagCheckedAndUncheckedAgain", {}, std::string(SystemTab) + "click 414 229\nclick 414 229\n", {}},
+        AbsentCase{"OnOffFlagChecked",
+                   {{"SYSTEM.INI", "localreboot=1", ""}},
+                   std::string(SystemTab) + "click 404 249\n",
+                   {{"SYSTEM.INI", "WinTimeSlice=100,50", "WinTimeSlice=100,50\r\nLocalReboot=On"}}},
+        AbsentCase{"OnOffFlagLeftAlone", {{"SYSTEM.INI", "localreboot=1", ""}}, std::string(SystemTab), {}},
+        AbsentCase{"NumberChanged",
+                   {{"SYSTEM.INI", "ScreenLines=43", ""}},
+                   std::string(SystemTab) + SpinDslToTwenty,
+                   {{"SYSTEM.INI", "DisablePositionSave=TRUE", "DisablePositionSave=TRUE\r\nScreenLines=20"}}},
+        AbsentCase{"NumberLeftAlone", {{"SYSTEM.INI", "ScreenLines=43", ""}}, "", {}},
+        AbsentCase{"ChoiceChanged",
+                   {{"WIN.INI", "MenuDropAlignment=1", ""}},
+                   "click 240 271\n",
+                   {{"WIN.INI", "device=HP LaserJet III,HPPCL5A,LPT1:",
+                     "device=HP LaserJet III,HPPCL5A,LPT1:\r\nMenuDropAlignment=1"}}},
+        AbsentCase{"ChoiceLeftAlone", {{"PROGMAN.INI", "EditLevel=2", ""}}, "", {}},
+        AbsentCase{"ColourGivenACell",
+                   {},
+                   std::string(HelpTab) + "click 213 242\nclick 370 236\n",
+                   {{"WIN.INI", "IFPopupColor=300 -1 $FF", "IFPopupColor=44 255 255\r\nIFjumpcolor=255 0 0"}}},
+        AbsentCase{"IconTitleWrapUnchecked",
+                   {},
+                   "click 222 329\n",
+                   {{"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=0"}}},
+        AbsentCase{"IconTitleWrapPresentIsRewritten",
+                   {{"WIN.INI", "IconSpacing=75", "IconSpacing=75\r\nIconTitleWrap=yes"}},
+                   "",
+                   {{"WIN.INI", "IconTitleWrap=yes", "IconTitleWrap=1"}}}));
+
+TEST_F(VelmoraDialog, AValueHoldingANulIsReadCutAndSurvivesOk)
+{
+    const std::vector<LineChange> stored = {
+        {"SYSTEM.INI", "SHELL=PROGMAN.EXE", std::string("SHELL=\0progman.exe", 18)},
+        {"WIN.INI", "Load=nwpopup.exe clock.exe", std::string("Load=clock\0.exe", 15)},
+    };
+    Store(stored);
+    Run("DUMP\n" + std::string(OkButton) + "key Esc\n");
+    ExpectShows(Dumped(0), {{"EDIT_SHELL", "text", ""}, {"Edit1", "text", "clock"}});
+    ExpectAfterOk(RewrittenByOk, stored, {});
+    // Once the user edits it, the text the edit holds is written.
+    Run("click 327 157\nkey End\ntype .exe\n" + std::string(OkButton) + "key Esc\n");
+    ExpectAfterOk(RewrittenByOk, stored, {{"WIN.INI", std::string("Load=clock\0.exe", 15), "Load=clock.exe"}});
+}
+
+// An installation as Windows 3.1 set-up leaves it: no [Restrictions] in PROGMAN.INI, no
+// shell, LocalReboot or other DOS-window keys in SYSTEM.INI, no help colours, no
+// icon-title wrapping, empty load and run lines.
+class Installation : public VelmoraDialog {
+protected:
+    Installation() : VelmoraDialog(APPLET_INSTALLATION_DIR) {}
+};
+
+const std::vector<LineChange> InstallationRewrittenByOk = {
+    {"WIN.INI", "Beep=yes", "Beep=YES"},
+    {"SYSTEM.INI", "FileSysChange=off", "FileSysChange=FALSE"},
+};
+
+TEST_F(Installation, OkWithoutEditsAddsNoLineAndRewritesOnlyThePresentRows)
+{
+    Run("DUMP\n" + std::string(OkButton) + "key Esc\n");
+    ExpectShows(Dumped(0), {{"Edit1", "text", ""},
+                            {"EDIT_SHELL", "text", "*none"},
+                            {"CB_ELR", "checked", false},
+                            {"CB_EDEI", "checked", false},
+                            {"SPIN_DSL", "value", 25},
+                            {"RG_FILEPRIV", "itemIndex", 0},
+                            {"CB_IconWrap", "checked", true}});
+    ExpectAfterOk(InstallationRewrittenByOk, {}, {});
+}
+
+TEST_F(Installation, OkWritesTheAbsentRowsTheUserChanged)
+{
+    const std::string EraseFive = "key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n";
+    Run(std::string(SystemTab) + "click 295 162\nkey End\n" + EraseFive + "type progman.exe\n" + "click 404 249\n" +
+        ProgmanTab + "click 138 345\n" + OkButton + "key Esc\n");
+    ExpectAfterOk(InstallationRewrittenByOk, {},
+                  {{"SYSTEM.INI", "drivers=mmsystem.dll", "drivers=mmsystem.dll\r\nshell=progman.exe"},
+                   {"SYSTEM.INI", "MaxPagingFileSize=8192", "MaxPagingFileSize=8192\r\nLocalReboot=On"},
+                   {"PROGMAN.INI", "Group4=C:\\WINDOWS\\STARTUP.GRP",
+                    "Group4=C:\\WINDOWS\\STARTUP.GRP\r\n\r\n[Restrictions]\r\nEditLevel=4"}});
 }
 
 } // namespace

@@ -61,14 +61,16 @@ inline void CollectTexts(const Json& window, std::vector<std::string>& texts)
 
 class VelmoraRun : public ::testing::Test {
 protected:
-    void SetUp() override { drive_ = CopyFixtureDrive(folder_); }
+    VelmoraRun() = default;
+    // A run on another fixture installation than the lived-in one: its Windows directory
+    // is WINDOWS in this folder.
+    explicit VelmoraRun(std::filesystem::path fixture) : fixture_(std::move(fixture)) {}
+
+    void SetUp() override { drive_ = CopyFixtureDrive(folder_, fixture_); }
 
     std::filesystem::path Windows(const std::string& file) const { return drive_ / "WINDOWS" / file; }
     std::string Stored(const std::string& file) const { return ReadFile(Windows(file)); }
-    static std::string Fixture(const std::string& file)
-    {
-        return ReadFile(std::filesystem::path(APPLET_FIXTURE_DIR) / "WINDOWS" / file);
-    }
+    std::string Fixture(const std::string& file) const { return ReadFile(fixture_ / "WINDOWS" / file); }
 
     // Replaces one whole line of a fixture file (without its CRLF); an empty line removes it.
     void Restore(const std::string& file, const std::string& line, const std::string& replacement) const
@@ -136,6 +138,7 @@ protected:
 
     std::string DumpPath(int number) const { return folder_.Path("dump" + std::to_string(number) + ".json").string(); }
 
+    std::filesystem::path fixture_ = APPLET_FIXTURE_DIR;
     TestFolder folder_;
     std::filesystem::path drive_;
     int dumps_ = 0;

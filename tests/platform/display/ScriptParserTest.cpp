@@ -89,12 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodLine{"key Left", Key(0x25)},
                     GoodLine{"type hello world", WithText(ScriptVerb::Type, "hello world")},
                     GoodLine{"type   spaced  out  \r", WithText(ScriptVerb::Type, "spaced  out")},
-                    GoodLine{"type C# # the hash stays, the comment goes", WithText(ScriptVerb::Type, "C#")},
+                    GoodLine{"type C#", WithText(ScriptVerb::Type, "C#")},
+                    GoodLine{"type a #b", WithText(ScriptVerb::Type, "a #b")},
+                    GoodLine{"type # all of it is the text", WithText(ScriptVerb::Type, "# all of it is the text")},
                     GoodLine{"type caf\xC3\xA9 \xE2\x82\xAC"
                              "5",
                              WithText(ScriptVerb::Type, "caf\xE9 \x80"
                                                         "5")},
-                    GoodLine{"wait 0", Wait(0)}, GoodLine{"wait 1500 # one and a half seconds", Wait(1500)},
+                    GoodLine{"wait 0", Wait(0)}, GoodLine{"wait 1500", Wait(1500)},
+                    GoodLine{"screenshot #1.png", WithText(ScriptVerb::Screenshot, "#1.png")},
                     GoodLine{"screenshot out/first shot.png", WithText(ScriptVerb::Screenshot, "out/first shot.png")},
                     GoodLine{"dump -", WithText(ScriptVerb::Dump, "-")},
                     GoodLine{"dump tree.json", WithText(ScriptVerb::Dump, "tree.json")}, GoodLine{"quit", Quit()}));
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key", "line 12: key needs a key such as Enter, Alt+H or a"},
         BadLine{"key Entr", "line 12: unknown key 'Entr'"}, BadLine{"key Shift+", "line 12: unknown key 'Shift+'"},
         BadLine{"key Hyper+A", "line 12: unknown key 'Hyper+A'"}, BadLine{"type", "line 12: type needs a text to type"},
-        BadLine{"type # only a comment", "line 12: type needs a text to type"},
+        BadLine{"wait 1500 # a comment after a command", "line 12: wait takes a time in milliseconds, not "
+                                                         "'1500 # a comment after a command'"},
         BadLine{"type \xE2\x98\x83", "line 12: type: the text is not UTF-8 or holds a character Windows cannot type"},
         BadLine{"type caf\xE9", "line 12: type: the text is not UTF-8 or holds a character Windows cannot type"},
         BadLine{"wait", "line 12: wait needs a time in milliseconds"},
