@@ -219,8 +219,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ost
         options.command = app.remaining();
         // What is left must start with a subcommand; anything else is an option or a word
         // that the command does not take.
-        if (!options.command.empty() && !IsSubcommand(options.command.front()))
-            throw CLI::ExtrasError(options.command);
+        if (!options.command.empty() && !IsSubcommand(options.command.front())) // CLI11 names them last first
+            throw CLI::ExtrasError(std::vector<std::string>(options.command.rbegin(), options.command.rend()));
         return {CheckOptions(raw, options), 0};
     } catch (const CLI::CallForHelp&) {
         out << app.help();

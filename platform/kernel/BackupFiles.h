@@ -28,6 +28,11 @@ std::vector<KeptOperation> ReadOperations(const std::filesystem::path& treeFolde
 // The record as JSON; kept files are named by their name in the operation's folder.
 std::string RecordText(const KeptOperation& operation);
 
+// KeepBeforeReplace for a file of the tree in root, whatever drive it lies on: what a
+// restore keeps goes to the tree it restores.
+std::optional<std::string> KeepBeforeReplaceIn(const std::filesystem::path& root, const std::filesystem::path& file,
+                                               std::optional<std::string_view> content);
+
 // The whole file; nullopt when it does not exist, and also (with failure set) when it
 // cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file, std::string& failure);

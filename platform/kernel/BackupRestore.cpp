@@ -75,7 +75,7 @@ RestoredFile RestoreFile(const fs::path& root, const std::string& path, const Fi
     restored.changedElsewhere = fingerprint != target.lastWritten;
     if (current == target.bytes)
         return restored;
-    if (std::optional<std::string> unkept = KeepBeforeReplace(file, target.bytes))
+    if (std::optional<std::string> unkept = KeepBeforeReplaceIn(root, file, target.bytes))
         throw std::runtime_error(*unkept);
     std::error_code error;
     if (target.bytes) {

@@ -188,7 +188,37 @@ std::optional<std::string> Keep(const TreePlace& place, std::optional<std::strin
     return std::nullopt;
 }
 
+std::optional<std::string> KeepAt(const std::optional<TreePlace>& place, const fs::path& file,
+                                  std::optional<std::string_view> content, const std::string& failure)
+{
+    if (!place)
+        return failure;
+    if (Open())
+        return Keep(*place, content, file);
+    BackupOperation alone("a write to " + place->relative);
+    return Keep(*place, content, file);
+}
+
+// A file in a folder that is not there, or that is no regular file, has no bytes to
+// keep, and the write that follows is refused.
+bool HasNothingToKeep(const fs::path& file)
+{
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? !S_ISREG(status.st_mode) : !IsFolder(file.parent_path());
+}
+
 } // namespace
+
+std::optional<std::string> KeepBeforeReplaceIn(const fs::path& root, const fs::path& file,
+                                               std::optional<std::string_view> content)
+{
+    if (HasNothingToKeep(file))
+        return std::nullopt;
+    std::optional<std::string> identity = TreeIdentity(root);
+    if (!identity)
+        return "cannot look at the folder " + root.string() + " to keep its backups: " + std::strerror(errno);
+    return KeepAt(TreePlace{root, *identity, file.lexically_relative(root).generic_string()}, file, content, {});
+}
 
 std::optional<std::string> TreeIdentity(const fs::path& driveFolder)
 {
@@ -230,19 +260,11 @@ BackupOperation::~BackupOperation()
 
 std::optional<std::string> KeepBeforeReplace(const fs::path& file, std::optional<std::string_view> content)
 {
-    // A file in a folder that is not there, or that is no regular file, has no bytes to
-    // keep, and the write that follows is refused.
-    struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 ? !S_ISREG(status.st_mode) : !IsFolder(file.parent_path()))
+    if (HasNothingToKeep(file))
         return std::nullopt;
     std::string failure;
     std::optional<TreePlace> place = PlaceOf(file, failure);
-    if (!place)
-        return failure;
-    if (Open())
-        return Keep(*place, content, file);
-    BackupOperation alone("a write to " + place->relative);
-    return Keep(*place, content, file);
+    return KeepAt(place, file, content, failure);
 }
 
 std::string ContentFingerprint(std::string_view content)

@@ -99,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](HostOptions& o, const OptionsFixture& f) {
                                     o.drives = {{'C', f.Path("c")}};
                                 }},
+                    // A subcommand's words pass through as given, options among them.
+                    GoodOptions{{"--drive", "C={tmp}/c", "settings", "set", "ScreenLines", "-5"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("c")}};
+                                    o.command = {"settings", "set", "ScreenLines", "-5"};
+                                }},
+                    GoodOptions{{"backups", "restore", "--drive", "C=x"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.command = {"backups", "restore", "--drive", "C=x"};
+                                }},
+                    GoodOptions{{"profile", "--help"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.command = {"profile", "--help"};
+                                }},
                     GoodOptions{{"--windows-dir", "c:/win/sub/"},
                                 [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
                     GoodOptions{{"--windows-dir", "C:\\"},
@@ -166,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadOptions{{"--bogus"}, "velmora: The following argument was not expected: --bogus" + SeeHelp},
         BadOptions{{"stray"}, "velmora: The following argument was not expected: stray" + SeeHelp},
+        BadOptions{{"--headless", "stray", "settings"},
+                   "velmora: The following arguments were not expected: stray settings" + SeeHelp},
         BadOptions{{"--scale"}, "velmora: --scale: 1 required N missing" + SeeHelp},
         BadOptions{{"--drive", "C"},
                    "velmora: --drive C: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
@@ -208,8 +224,9 @@ TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
     Parsed parsed = Parse(fixture, {"--help"});
     EXPECT_FALSE(parsed.result.options.has_value());
     EXPECT_EQ(parsed.result.exitStatus, 0);
-    for (const char* option : {"--drive", "--windows-dir", "--screen", "--scale", "--headless", "--script", "--open",
-                               "--applet", "--help", "--version", "velmora profile"})
+    for (const char* option :
+         {"--drive", "--windows-dir", "--screen", "--scale", "--headless", "--script", "--open", "--applet", "--help",
+          "--version", "velmora profile", "velmora settings", "velmora backups"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 

@@ -367,5 +367,40 @@ TEST_F(SettingsCommand, ApplyWithOneBadLineWritesNothing)
     EXPECT_TRUE(NothingKept());
 }
 
+struct HelpCase {
+    std::vector<std::string> words;
+    std::vector<std::string> mentions;
+};
+
+void PrintTo(const HelpCase& value, std::ostream* out)
+{
+    for (const std::string& word : value.words)
+        *out << word << " ";
+}
+
+class Help : public SettingsCommand, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(Help, PrintsTheSubcommandsUsageAndTouchesNothing)
+{
+    CommandResult run = Velmora(GetParam().words);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const std::string& mention : GetParam().mentions)
+        EXPECT_THAT(run.out, HasSubstr(mention));
+    // Not even the session's own drive C is made for it.
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("data/velmora")));
+    EXPECT_TRUE(NothingKept());
+}
+
+INSTANTIATE_TEST_SUITE_P(Subcommands, Help,
+                         ::testing::Values(HelpCase{{"--help"},
+                                                    {"velmora settings list|get|set|export|apply",
+                                                     "velmora backups list|restore", "velmora profile get|set"}},
+                                           HelpCase{{"settings", "--help"},
+                                                    {"list [--json]", "get NAME", "set NAME VALUE", "export", "apply"}},
+                                           HelpCase{{"backups", "-h"},
+                                                    {"list", "restore [ID]", "the last 100 operations"}},
+                                           HelpCase{{"profile", "--help"}, {"velmora profile get FILE SECTION KEY"}}));
+
 } // namespace
 } // namespace velmora

@@ -214,6 +214,23 @@ TEST_F(BackupStoreTest, ATreeKeepsItsBackupsWhenItsFolderIsRenamed)
     EXPECT_NE(TreeIdentity(temp_.MakeFolder("other")), before);
 }
 
+TEST_F(BackupStoreTest, AFileOnNoDriveIsKeptInItsFolderAndItsRestoreThere)
+{
+    SessionDrives().Clear();
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::filesystem::path folder = tree_ / "WINDOWS";
+    ASSERT_EQ(KeptOperations(*TreeIdentity(folder)).size(), 1u);
+    EXPECT_EQ(KeptOperations(*TreeIdentity(folder))[0].files[0].path, "WIN.INI");
+    // Mapped as a drive since, its folder's operations are still restored in it.
+    SessionDrives().Set('C', tree_);
+    RestoreOperations(folder, 1);
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    std::vector<KeptOperation> kept = KeptOperations(*TreeIdentity(folder));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].what, "backups restore 1");
+    EXPECT_TRUE(Kept().empty());
+}
+
 TEST_F(BackupStoreTest, AStoreThatCannotBeWrittenMakesTheWriteFailAndSaySo)
 {
     std::filesystem::path blocked = temp_.Write("not-a-folder", "");
