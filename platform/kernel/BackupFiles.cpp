@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace velmora {
@@ -58,14 +59,15 @@ std::optional<int> OperationFolderId(std::string_view name)
     return id;
 }
 
-int HighestOperationId(const fs::path& treeFolder)
+std::vector<int> OperationIds(const fs::path& treeFolder)
 {
-    int highest = 0;
+    std::vector<int> ids;
     std::error_code error;
     for (fs::directory_iterator it(treeFolder, error), end; !error && it != end; it.increment(error))
         if (std::optional<int> id = OperationFolderId(it->path().filename().string()))
-            highest = std::max(highest, *id);
-    return highest;
+            ids.push_back(*id);
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
 }
 
 std::vector<KeptOperation> ReadOperations(const fs::path& treeFolder)

@@ -17,9 +17,9 @@ std::string OperationFolderName(int id);
 // The number of an operation folder's name; nullopt for any other name.
 std::optional<int> OperationFolderId(std::string_view name);
 
-// The highest number among a tree folder's operation folders, those without a record
-// included; 0 when there is none.
-int HighestOperationId(const std::filesystem::path& treeFolder);
+// The numbers of a tree folder's operation folders, those without a record included,
+// highest first.
+std::vector<int> OperationIds(const std::filesystem::path& treeFolder);
 
 // The operations of a tree folder that have a readable record, newest first; kept files
 // are named by their full path.

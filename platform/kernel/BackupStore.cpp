@@ -16,6 +16,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -64,6 +65,15 @@ std::optional<TreePlace> PlaceOf(const fs::path& file, std::string& failure)
     return TreePlace{root, *identity, absolute.lexically_relative(root).generic_string()};
 }
 
+void FlushFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool IsFolder(const fs::path& path)
 {
     struct stat status {};
@@ -109,14 +119,20 @@ bool WriteRecord(const TreeOperation& tree, std::string& failure)
 bool StartTreeOperation(const fs::path& treeFolder, TreeOperation& tree, std::string& failure)
 {
     std::error_code error;
-    fs::create_directories(treeFolder, error);
+    bool made = fs::create_directories(treeFolder, error);
     if (error) {
         failure = SystemMessage(error);
         return false;
     }
-    for (int id = HighestOperationId(treeFolder) + 1;; ++id) {
+    if (made)
+        FlushFolder(treeFolder.parent_path());
+    std::vector<int> ids = OperationIds(treeFolder);
+    for (int id = ids.empty() ? 1 : ids.front() + 1;; ++id) {
         fs::path folder = treeFolder / OperationFolderName(id);
         if (::mkdir(folder.c_str(), 0700) == 0) {
+            // The operation's folder is on disk before any file it keeps: else a crash
+            // could lose the kept bytes of a file whose new content survives.
+            FlushFolder(treeFolder);
             tree.folder = folder;
             tree.record.id = id;
             return true;
@@ -128,18 +144,15 @@ bool StartTreeOperation(const fs::path& treeFolder, TreeOperation& tree, std::st
     }
 }
 
-// Drops the oldest operations beyond those a tree keeps, and folders of operations
-// older than those that never got a record.
+// Drops the oldest operations beyond those a tree keeps, by their folders' numbers alone,
+// so that no record needs reading; a folder a crash left without a record counts too, and
+// goes in its turn.
 void DropOldOperations(const fs::path& treeFolder)
 {
-    std::vector<KeptOperation> operations = ReadOperations(treeFolder);
-    if (operations.size() <= KeptOperationsPerTree)
-        return;
-    int oldestKept = operations[KeptOperationsPerTree - 1].id;
+    std::vector<int> ids = OperationIds(treeFolder);
     std::error_code error;
-    for (fs::directory_iterator it(treeFolder, error), end; !error && it != end; it.increment(error))
-        if (std::optional<int> id = OperationFolderId(it->path().filename().string()); id && *id < oldestKept)
-            fs::remove_all(it->path(), error);
+    for (std::size_t old = KeptOperationsPerTree; old < ids.size(); ++old)
+        fs::remove_all(treeFolder / OperationFolderName(ids[old]), error);
 }
 
 std::optional<std::string> Keep(const TreePlace& place, std::optional<std::string_view> content, const fs::path& file)
