@@ -5,8 +5,6 @@
 #include "platform/kernel/BackupFiles.h"
 #include "platform/kernel/DriveTable.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -21,8 +19,6 @@
 namespace velmora {
 namespace fs = std::filesystem;
 namespace {
-
-using Json = nlohmann::json;
 
 constexpr const char* RecordName = "record.json";
 
