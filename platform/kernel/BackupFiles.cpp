@@ -54,7 +54,7 @@ std::optional<int> OperationFolderId(std::string_view name)
 {
     int id = 0;
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-    if (name.size() < FolderNameDigits || error != std::errc() || end != name.data() + name.size() || id <= 0)
+    if (error != std::errc() || end != name.data() + name.size() || id <= 0 || OperationFolderName(id) != name)
         return std::nullopt;
     return id;
 }
@@ -73,13 +73,9 @@ std::vector<int> OperationIds(const fs::path& treeFolder)
 std::vector<KeptOperation> ReadOperations(const fs::path& treeFolder)
 {
     std::vector<KeptOperation> operations;
-    std::error_code error;
-    for (fs::directory_iterator it(treeFolder, error), end; !error && it != end; it.increment(error))
-        if (std::optional<int> id = OperationFolderId(it->path().filename().string()))
-            if (std::optional<KeptOperation> operation = ReadRecord(it->path(), *id))
-                operations.push_back(std::move(*operation));
-    std::sort(operations.begin(), operations.end(),
-              [](const KeptOperation& a, const KeptOperation& b) { return a.id > b.id; });
+    for (int id : OperationIds(treeFolder))
+        if (std::optional<KeptOperation> operation = ReadRecord(treeFolder / OperationFolderName(id), id))
+            operations.push_back(std::move(*operation));
     return operations;
 }
 
