@@ -90,10 +90,11 @@ bool TApplication::IsDialogMessageOfForm(const win::MSG& message)
         return false;
     auto key = static_cast<win::UINT>(message.wParam);
     unsigned shift = KeyboardShiftState();
-    if (message.message == win::WM_SYSKEYDOWN) {
-        bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-        return letter && form->DialogChar(static_cast<char>(key));
-    }
+    if (message.message == win::WM_SYSKEYDOWN)
+        return IsMnemonicKey(key) && form->DialogChar(static_cast<char>(key));
+    for (TWinControl* container = control; container != form; container = container->Parent())
+        if (container->ContainerKey(key, shift))
+            return true;
     if (control != form && control->WantsKey(key))
         return false;
     return form->DialogKey(key, shift);

@@ -19,7 +19,7 @@ public:
     bool Captured() const { return captured_; }
 
     bool WantsKey(win::UINT virtualKey) const override;
-    // Alt with the button's letter focuses the button and activates it.
+    // The button's letter (with Alt, or alone) focuses the button and activates it.
     bool DialogChar(char letter) override;
 
     void WndProc(TMessage& message) override;

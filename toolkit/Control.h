@@ -43,6 +43,13 @@ constexpr bool IsArrowKey(win::UINT virtualKey)
            virtualKey == win::VK_DOWN;
 }
 
+// A letter or digit key: the keys that choose a control by the underlined letter of its
+// caption.
+constexpr bool IsMnemonicKey(win::UINT virtualKey)
+{
+    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+}
+
 // Modal results of forms and buttons.
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -137,8 +144,9 @@ public:
 
     // The letter after "&" in the caption, lower case; 0 for none.
     char Accelerator() const;
-    // Alt with the letter, or the letter alone where the control allows: true when the
-    // control took it. The default focuses and clicks a control whose accelerator it is.
+    // Alt with the letter, or the letter alone while the focused control takes no typed
+    // text: true when the control took it. The default focuses and clicks a control whose
+    // accelerator it is.
     virtual bool DialogChar(char letter);
 
     // Repaints the control (for a graphic control, its part of the parent).

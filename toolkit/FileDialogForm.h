@@ -68,7 +68,7 @@ public:
     const DosPath& Directory() const { return directory_; }
     const std::string& Pattern() const { return pattern_; }
 
-    // Alt with the letter of a label focuses the control the label names.
+    // The letter of a label (with Alt, or alone) focuses the control the label names.
     bool DialogChar(char letter) override;
 
 protected:

@@ -276,7 +276,10 @@ bool TForm::DialogKey(win::UINT virtualKey, unsigned shift)
     case win::VK_F1:
         return ShowHelp();
     default:
-        return false;
+        // Reached only when the focused control takes no typed text: its letter alone
+        // chooses a control, as Alt with it does anywhere.
+        return IsMnemonicKey(virtualKey) && (shift & (ssCtrl | ssAlt)) == 0 &&
+               DialogChar(static_cast<char>(virtualKey));
     }
 }
 

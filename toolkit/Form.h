@@ -1,7 +1,8 @@
 // Forms: top-level windows with a dialog frame, built from a layout, shown modally or
 // not. The form does the dialog keys for its controls: Tab and Shift+Tab, Enter for the
-// default button, Esc for the cancel button, Alt with a letter, F1 for help, and arrows
-// between controls that leave them to it.
+// default button, Esc for the cancel button, a control's underlined letter (with Alt, or
+// alone while the focused control takes no typed text), F1 for help, and arrows between
+// controls that leave them to it.
 #pragma once
 
 #include "toolkit/Layout.h"

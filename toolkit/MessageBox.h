@@ -46,8 +46,9 @@ inline constexpr int IDNO = 7;
 // made. Every enabled visible top-level window of the task is disabled while it runs
 // and exactly those are enabled again after; the window active before is activated
 // again. Enter chooses the default button, Esc Cancel (or OK when OK is the only
-// button), Alt with a button's letter that button. When the session ends while the box
-// is up, the answer is IDCANCEL, or the default button where there is no Cancel.
+// button), a button's letter (alone or with Alt) that button. When the session ends
+// while the box is up, the answer is IDCANCEL, or the default button where there is no
+// Cancel.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
 
 } // namespace win

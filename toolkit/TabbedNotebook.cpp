@@ -404,12 +404,35 @@ bool TTabbedNotebook::KeyDown(win::UINT virtualKey, unsigned)
 {
     if (!WantsKey(virtualKey))
         return false;
-    int count = PageCount();
-    if (count == 0)
-        return true;
-    bool forward = virtualKey == win::VK_RIGHT || virtualKey == win::VK_DOWN;
-    SetPageIndex((PageIndex() + (forward ? 1 : count - 1)) % count);
+    SelectNextPage(virtualKey == win::VK_RIGHT || virtualKey == win::VK_DOWN);
     return true;
+}
+
+bool TTabbedNotebook::ContainerKey(win::UINT virtualKey, unsigned shift)
+{
+    if ((shift & (ssCtrl | ssAlt)) != ssCtrl)
+        return false;
+    bool backward = (shift & ssShift) != 0;
+    if (virtualKey == win::VK_TAB)
+        SelectNextPage(!backward);
+    else if ((virtualKey == win::VK_NEXT || virtualKey == win::VK_PRIOR) && !backward)
+        SelectNextPage(virtualKey == win::VK_NEXT);
+    else
+        return false;
+    std::vector<TWinControl*> stops;
+    if (TTabPage* page = ActivePage())
+        page->GetTabOrderList(stops);
+    TWinControl* target = stops.empty() ? this : stops.front();
+    if (target->CanFocus())
+        target->SetFocus();
+    return true;
+}
+
+void TTabbedNotebook::SelectNextPage(bool forward)
+{
+    int count = PageCount();
+    if (count > 0)
+        SetPageIndex((PageIndex() + (forward ? 1 : count - 1)) % count);
 }
 
 bool TTabbedNotebook::DialogChar(char letter)

@@ -85,6 +85,10 @@ public:
 
     // Left and Up select the previous page, Right and Down the next, wrapping round.
     bool WantsKey(win::UINT virtualKey) const override;
+    // From anywhere inside the notebook, Ctrl+Tab and Ctrl+PgDn bring the next page to the
+    // front, Ctrl+Shift+Tab and Ctrl+PgUp the previous one, wrapping round; the focus goes
+    // to the new page's first tab stop (the notebook's tabs when the page has none).
+    bool ContainerKey(win::UINT virtualKey, unsigned shift) override;
     // A page's caption letter selects the page and focuses the notebook.
     bool DialogChar(char letter) override;
 
@@ -117,6 +121,8 @@ private:
     };
 
     void LayoutPages();
+    // The page after (or before) the selected one, wrapping round.
+    void SelectNextPage(bool forward);
     void ShowSelectedPage();
     int SelectedRow() const;
     // 0 for the row next to the page, 1 for the row behind it, and so on.

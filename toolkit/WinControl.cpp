@@ -340,6 +340,11 @@ bool TWinControl::WantsKey(win::UINT) const
     return false;
 }
 
+bool TWinControl::ContainerKey(win::UINT, unsigned)
+{
+    return false;
+}
+
 void TWinControl::SetTabStop(bool tabStop)
 {
     if (tabStop_ == tabStop)

@@ -82,8 +82,12 @@ public:
     void ChangeScale(int multiplier, int divisor) override;
 
     // Whether the control handles this key itself; otherwise the form may use it for
-    // dialog navigation (Tab, Enter, Esc, arrows).
+    // dialog navigation (Tab, Enter, Esc, arrows, a control's underlined letter).
     virtual bool WantsKey(win::UINT virtualKey) const;
+    // A key pressed while the focus is on this control or anywhere inside it, offered
+    // before the focused control sees it (a notebook turns its pages by Ctrl+Tab): true
+    // when the control used it. The innermost container is asked first.
+    virtual bool ContainerKey(win::UINT virtualKey, unsigned shift);
 
     // The window procedure of the control. Overrides handle their own messages and pass
     // the rest to the base.

@@ -205,6 +205,30 @@ TEST_F(ChooseColorTest, ACustomColourTypedInTheCustomPartIsAddedAndConfirmed)
     EXPECT_EQ(custom_[1], White);
 }
 
+TEST_F(ChooseColorTest, ALetterAloneChoosesFromTheCellsAndIsTypedInAField)
+{
+    bool shown = false;
+    std::string red;
+    bool redFocused = false;
+    Display().Key('D'); // the basic cells have the focus
+    Then([&](WindowSystem&, TColorDialogForm& dialog) { shown = dialog.CustomPartShown(); });
+    Display().Key('R', {VK_MENU});
+    for (UINT key : {'2', '0', '0', 'A'})
+        Display().Key(key);
+    Then([&](WindowSystem&, TColorDialogForm& dialog) {
+        red = dialog.Field(TColorField::cfRed).Text();
+        redFocused = dialog.Field(TColorField::cfRed).Focused();
+    });
+    Display().Key('A', {VK_MENU});
+    Display().Then([](WindowSystem& system) { ClickButton(system, "OK"); });
+    EXPECT_TRUE(Choose(RGB(0, 0, 0)));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(redFocused);
+    EXPECT_EQ(red.substr(0, 3), "200");
+    EXPECT_EQ(custom_[0], RGB(200, 0, 0));
+    EXPECT_EQ(custom_[1], White) << "added once, by Alt+A only";
+}
+
 TEST_F(ChooseColorTest, ACustomColourPickedInTheSpectrumAndTheLuminosityBarIsAddedAndChosenAgain)
 {
     std::string hue;

@@ -93,7 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "YesNoCancelShiftTabEnter", MB_YESNOCANCEL, {{VK_TAB, {VK_SHIFT}}, {VK_RETURN}}, IDCANCEL},
                       KeyCase{"YesNoCancelThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, {{VK_RETURN}}, IDCANCEL},
                       KeyCase{"YesNoCancelAltN", MB_YESNOCANCEL, {{'N', {VK_MENU}}}, IDNO},
-                      KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY}),
+                      KeyCase{"RetryCancelAltR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R', {VK_MENU}}}, IDRETRY},
+                      // A button has the focus, so the letter alone chooses too.
+                      KeyCase{"YesNoN", MB_YESNO, {{'N'}}, IDNO},
+                      KeyCase{"YesNoSecondDefaultY", MB_YESNO | MB_DEFBUTTON2, {{'Y'}}, IDYES},
+                      KeyCase{"YesNoShiftN", MB_YESNO, {{'N', {VK_SHIFT}}}, IDNO},
+                      KeyCase{"YesNoCancelN", MB_YESNOCANCEL, {{'N'}}, IDNO},
+                      KeyCase{"AbortRetryIgnoreI", MB_ABORTRETRYIGNORE, {{'I'}}, IDIGNORE},
+                      KeyCase{"RetryCancelR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R'}}, IDRETRY},
+                      KeyCase{"YesNoCtrlNThenEnter", MB_YESNO, {{'N', {VK_CONTROL}}, {VK_RETURN}}, IDYES},
+                      KeyCase{"YesNoOtherLetterThenEnter", MB_YESNO, {{'X'}, {VK_RETURN}}, IDYES}),
     CaseName<KeyCase>);
 
 struct ClickCase {

@@ -52,6 +52,13 @@ TEST_F(MessageDlgTest, TheConfirmationAnswersYesOrNoByKeyAndClick)
         {"Esc", [](TestDisplay& display) { display.Key(VK_ESCAPE); }, mrNo},
         {"AltN", [](TestDisplay& display) { display.Key('N', {VK_MENU}); }, mrNo},
         {"AltY", [](TestDisplay& display) { display.Key('Y', {VK_MENU}); }, mrYes},
+        {"N", [](TestDisplay& display) { display.Key('N'); }, mrNo},
+        {"TabY",
+         [](TestDisplay& display) {
+             display.Key(VK_TAB);
+             display.Key('Y');
+         },
+         mrYes},
         {"AltF4", [](TestDisplay& display) { display.Key(VK_F4, {VK_MENU}); }, mrNo},
         {"TabEnter",
          [](TestDisplay& display) {

@@ -272,6 +272,39 @@ TEST_F(OpenFileNameTest, TabVisitsTheControlsInWindows31Order)
                                                  "CancelButton", "ReadOnly", "FileName"}));
 }
 
+TEST_F(OpenFileNameTest, ALetterAloneChoosesFromAButtonAndIsTypedOrSearchedElsewhere)
+{
+    // From OK, the letters of the labels and of the box need no Alt.
+    for (int step = 0; step < 5; ++step)
+        Press(win::VK_TAB);
+    Press('V');
+    WhileUp([] { EXPECT_TRUE(Part<TComboBox>("Drive").Focused()); });
+    Press(win::VK_TAB);
+    Press('R');
+    WhileUp([] {
+        EXPECT_TRUE(Part<TCheckBox>("ReadOnly").Focused());
+        EXPECT_TRUE(Part<TCheckBox>("ReadOnly").Checked());
+    });
+    Press('N');
+    // The edit types the letter; the file list looks for a name beginning with it.
+    Press(win::VK_END);
+    Press('N');
+    WhileUp([] {
+        EXPECT_TRUE(Part<TEdit>("FileName").Focused());
+        EXPECT_EQ(Part<TEdit>("FileName").Text(), "*.exen");
+    });
+    Press(win::VK_TAB);
+    Press('N');
+    WhileUp([] {
+        auto& list = Part<TListBox>("FileList");
+        EXPECT_TRUE(list.Focused());
+        ASSERT_GE(list.ItemIndex(), 0);
+        EXPECT_EQ(list.Items().at(static_cast<std::size_t>(list.ItemIndex())), "notepad.exe");
+    });
+    Press(win::VK_ESCAPE);
+    EXPECT_FALSE(RunDialog());
+}
+
 TEST_F(OpenFileNameTest, AFileIsChosenAfterChangingTheDrive)
 {
     Press('V', {win::VK_MENU});
