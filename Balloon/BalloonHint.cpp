@@ -4,7 +4,7 @@
 #include "Balloon/BalloonHintWindow.h"
 #include "Balloon/BalloonUnit.h"
 #include "platform/user/WinUser.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Balloon/BalloonSettings.h"
-#include "toolkit/Component.h"
+#include "toolkit/core/Component.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "Balloon/BalloonPainting.h"
 #include "Balloon/BalloonPlacement.h"
 #include "platform/gdi/Gdi.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Balloon/BalloonGeometry.h"
 #include "Balloon/BalloonSettings.h"
-#include "toolkit/HintWindow.h"
+#include "toolkit/core/HintWindow.h"
 
 #include <string_view>
 

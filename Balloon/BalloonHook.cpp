@@ -2,7 +2,7 @@
 #include "Balloon/BalloonHook.h"
 
 #include "platform/kernel/Task.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include "Balloon/BalloonHintWindow.h"
 #include "Balloon/BalloonHook.h"
 #include "Balloon/BalloonSettings.h"
-#include "toolkit/Application.h"
 #include "toolkit/Units.h"
+#include "toolkit/core/Application.h"
 
 namespace velmora {
 

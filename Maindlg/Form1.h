@@ -3,7 +3,7 @@
 
 #include "settings/SettingRows.h"
 #include "settings/SettingsCatalogue.h"
-#include "toolkit/Form.h"
+#include "toolkit/core/Form.h"
 
 #include <array>
 #include <functional>

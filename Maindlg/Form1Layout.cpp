@@ -4,10 +4,10 @@
 
 #include "Balloon/BalloonSettings.h"
 #include "settings/SettingsCatalogue.h"
-#include "toolkit/BitBtn.h"
-#include "toolkit/Control.h"
-#include "toolkit/Edit.h"
-#include "toolkit/Form.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/core/Control.h"
+#include "toolkit/core/Form.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // overlapping siblings lies on top (later on top).
 #pragma once
 
-#include "toolkit/Layout.h"
+#include "toolkit/core/Layout.h"
 
 namespace velmora {
 

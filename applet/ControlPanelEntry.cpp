@@ -6,7 +6,7 @@
 #include "applet/LibraryStartup.h"
 #include "applet/VelmoraDialog.h"
 #include "platform/user/WinUser.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "applet/VelmoraDialog.h"
 
 #include "Maindlg/Form1.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 #include <exception>
 

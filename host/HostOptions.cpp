@@ -2,6 +2,7 @@
 // option and what is wrong with its value.
 #include "host/HostOptions.h"
 
+#include "host/EmulatorConfig.h"
 #include "platform/display/SdlDisplay.h"
 #include "platform/kernel/DosPath.h"
 #include "platform/kernel/WindowsDirectory.h"
@@ -12,6 +13,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -50,9 +53,9 @@ std::optional<int> WholeNumber(std::string_view text)
     return value;
 }
 
-DriveOption ParseDrive(const std::string& text)
+// option begins the messages about the value: the option and where it was given.
+DriveOption ParseDrive(const std::string& text, std::string option)
 {
-    std::string option = "--drive " + text + ": ";
     if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != '=')
         throw OptionError(option + "expected a drive letter, '=' and a folder, as in C=~/dos/c");
     DriveOption drive;
@@ -118,18 +121,35 @@ bool IsSubcommand(const std::string& word)
     return word == "settings" || word == "backups" || word == "profile";
 }
 
-// dlopen would block for ever opening a FIFO, and a device or a socket is no library.
-std::filesystem::path LibraryFile(const std::string& text)
+// dlopen, or a read, would block for ever on a FIFO, and a device or a socket is no
+// library or configuration.
+std::filesystem::path RegularFile(const std::string& option, const std::string& text)
 {
-    std::filesystem::path file = ExistingFile("--applet", text);
+    std::filesystem::path file = ExistingFile(option, text);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
-        throw OptionError("--applet " + text + ": not a regular file");
+        throw OptionError(option + " " + text + ": not a regular file");
     return file;
+}
+
+std::filesystem::path LibraryFile(const std::string& text)
+{
+    return RegularFile("--applet", text);
+}
+
+std::string ReadConfiguration(const std::string& option, const std::string& text)
+{
+    std::ifstream in(RegularFile(option, text), std::ios::binary);
+    std::string content(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof())
+        throw OptionError(option + " " + text + ": cannot be read");
+    return content;
 }
 
 struct RawOptions {
     std::vector<std::string> drives;
+    std::string dosBoxConfig;
+    std::string eightySixBoxConfig;
     std::string windowsDirectory;
     std::string screen;
     std::string scale;
@@ -137,14 +157,48 @@ struct RawOptions {
     std::vector<std::string> applets;
 };
 
+// The drives an emulator's configuration maps, through the same checks as --drive, for
+// the letters that no --drive option gives; the same letter from two configurations is
+// refused.
+template <typename ReadDrives>
+void AddEmulatorDrives(const std::string& option, const std::string& text, ReadDrives readDrives,
+                       std::size_t explicitDrives, HostOptions& options)
+{
+    if (text.empty())
+        return;
+    std::string config = ReadConfiguration(option, text);
+    std::filesystem::path folder = ExpandHome(text).parent_path();
+    auto isGiven = [&](char letter) {
+        auto given = options.drives.begin() + static_cast<std::ptrdiff_t>(explicitDrives);
+        return std::any_of(options.drives.begin(), given,
+                           [&](const DriveOption& drive) { return drive.letter == letter; });
+    };
+    std::vector<EmulatorDrive> drives;
+    try {
+        drives = readDrives(config, folder);
+    } catch (const EmulatorConfigError& error) {
+        throw OptionError(option + " " + text + ", " + error.what());
+    }
+    for (const EmulatorDrive& drive : drives) {
+        std::string where = option + " " + text + ", line " + std::to_string(drive.line) + ": ";
+        if (isGiven(drive.letter))
+            continue;
+        if (options.HasDrive(drive.letter))
+            throw OptionError(where + "drive " + std::string(1, drive.letter) + " is given by another configuration");
+        options.drives.push_back(ParseDrive(std::string(1, drive.letter) + "=" + drive.path, where));
+    }
+}
+
 HostOptions CheckOptions(const RawOptions& raw, HostOptions options)
 {
     for (const std::string& text : raw.drives) {
-        DriveOption drive = ParseDrive(text);
+        DriveOption drive = ParseDrive(text, "--drive " + text + ": ");
         if (options.HasDrive(drive.letter))
             throw OptionError("--drive " + text + ": drive " + std::string(1, drive.letter) + " is given twice");
         options.drives.push_back(drive);
     }
+    AddEmulatorDrives("--dosbox-conf", raw.dosBoxConfig, DosBoxDrives, raw.drives.size(), options);
+    AddEmulatorDrives("--86box-cfg", raw.eightySixBoxConfig, EightySixBoxDrives, raw.drives.size(), options);
     if (!raw.windowsDirectory.empty()) {
         options.windowsDirectory = ParseWindowsDirectory(raw.windowsDirectory);
         char letter = options.windowsDirectory[0];
@@ -172,6 +226,13 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
                    "without C=, drive C is Velmora's own")
         ->type_name("L=DIR")
         ->allow_extra_args(false);
+    app.add_option("--dosbox-conf", raw.dosBoxConfig,
+                   "Map the drives that a DOSBox configuration's [autoexec] mounts "
+                   "(mount, imgmount); --drive wins")
+        ->type_name("FILE");
+    app.add_option("--86box-cfg", raw.eightySixBoxConfig,
+                   "Map C:, D:, ... to an 86Box configuration's hard disk images; --drive wins")
+        ->type_name("FILE");
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");
     app.add_option("--screen", raw.screen, "Size of the virtual screen (default 640x480)")->type_name("WxH");

@@ -5,11 +5,11 @@
 #include "settings/HelpColor.h"
 #include "settings/NumberText.h"
 #include "settings/SettingValues.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/RadioButton.h"
-#include "toolkit/RadioGroup.h"
-#include "toolkit/SpinEdit.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RadioButton.h"
+#include "toolkit/controls/RadioGroup.h"
+#include "toolkit/controls/SpinEdit.h"
 
 #include <cstdint>
 #include <string>

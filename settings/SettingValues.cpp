@@ -4,7 +4,7 @@
 #include "platform/kernel/AnsiCase.h"
 #include "settings/HelpColor.h"
 #include "settings/NumberText.h"
-#include "toolkit/Edit.h"
+#include "toolkit/controls/EditText.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 constexpr std::int32_t NumberShownForNothing = 25;
 constexpr std::string_view SystemFlagName = "IconTitleWrap";
 // The longest text an edit box hands over.
-constexpr std::size_t LongestText = TCustomEdit::DefaultMaxLength;
+constexpr std::size_t LongestText = TEditRules::DefaultMaxLength;
 
 struct FlagWords {
     std::string_view on, off;

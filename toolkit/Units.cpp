@@ -1,31 +1,32 @@
 // The toolkit's start-up and the library's exit procedures.
 #include "toolkit/Units.h"
 
-#include "toolkit/Application.h"
-#include "toolkit/BitBtn.h"
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/ColorDialog.h"
-#include "toolkit/ColorDialogCells.h"
-#include "toolkit/ColorDialogLuminosity.h"
-#include "toolkit/ColorDialogSample.h"
-#include "toolkit/ColorDialogSpectrum.h"
-#include "toolkit/ColorGrid.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/FileDialogDirectoryList.h"
-#include "toolkit/Form.h"
-#include "toolkit/GroupBox.h"
-#include "toolkit/HintWindow.h"
-#include "toolkit/Label.h"
-#include "toolkit/ListBox.h"
-#include "toolkit/OpenDialog.h"
-#include "toolkit/RadioButton.h"
-#include "toolkit/RadioGroup.h"
-#include "toolkit/SpinEdit.h"
-#include "toolkit/StaticText.h"
-#include "toolkit/TabbedNotebook.h"
-#include "toolkit/WindowClasses.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ColorGrid.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/RadioButton.h"
+#include "toolkit/controls/RadioGroup.h"
+#include "toolkit/controls/SpinEdit.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/controls/TabbedNotebook.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Form.h"
+#include "toolkit/core/HintWindow.h"
+#include "toolkit/core/WindowClasses.h"
+#include "toolkit/dialogs/MessageBox.h"
+#include "toolkit/dialogs/colour/ColorDialog.h"
+#include "toolkit/dialogs/colour/ColorDialogCells.h"
+#include "toolkit/dialogs/colour/ColorDialogLuminosity.h"
+#include "toolkit/dialogs/colour/ColorDialogSample.h"
+#include "toolkit/dialogs/colour/ColorDialogSpectrum.h"
+#include "toolkit/dialogs/file/FileDialogDirectoryList.h"
+#include "toolkit/dialogs/file/OpenDialog.h"
 
 #include <exception>
 #include <vector>
@@ -94,6 +95,9 @@ void InitializeToolkit(win::HINSTANCE module)
     RegisterToolkitClasses();
     Screen = new TScreen;
     Application = new TApplication(module);
+    Application->SetErrorBoxDisplay([](const std::string& text, const std::string& caption) {
+        win::MessageBox(win::GetActiveWindow(), text, caption, win::MB_OK | win::MB_ICONSTOP);
+    });
     AddExitProc([] {
         delete Application;
         Application = nullptr;

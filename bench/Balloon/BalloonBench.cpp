@@ -9,8 +9,8 @@
 #include "Balloon/BalloonUnit.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/WindowSystem.h"
-#include "toolkit/Application.h"
 #include "toolkit/Units.h"
+#include "toolkit/core/Application.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@
 
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/WindowSystem.h"
-#include "toolkit/Application.h"
-#include "toolkit/Edit.h"
-#include "toolkit/Form.h"
 #include "toolkit/Units.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Form.h"
 
 #include <benchmark/benchmark.h>
 

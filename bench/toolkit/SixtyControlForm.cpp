@@ -1,7 +1,7 @@
 // Sixty controls on four notebook pages, generated from a table of control kinds.
 #include "bench/toolkit/SixtyControlForm.h"
 
-#include "toolkit/Control.h"
+#include "toolkit/core/Control.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // usual kinds on the four pages of a notebook that fills the form, in the applet's font.
 #pragma once
 
-#include "toolkit/Layout.h"
+#include "toolkit/core/Layout.h"
 
 #include <deque>
 #include <string>

@@ -2,7 +2,7 @@
 // record (record.json) and the kept bytes of the files it changed (file1, file2, ...).
 #pragma once
 
-#include "platform/kernel/BackupStore.h"
+#include "platform/kernel/BackupRecord.h"
 
 #include <filesystem>
 #include <optional>
@@ -27,11 +27,6 @@ std::vector<KeptOperation> ReadOperations(const std::filesystem::path& treeFolde
 
 // The record as JSON; kept files are named by their name in the operation's folder.
 std::string RecordText(const KeptOperation& operation);
-
-// KeepBeforeReplace for a file of the tree in root, whatever drive it lies on: what a
-// restore keeps goes to the tree it restores.
-std::optional<std::string> KeepBeforeReplaceIn(const std::filesystem::path& root, const std::filesystem::path& file,
-                                               std::optional<std::string_view> content);
 
 // The whole file; nullopt when it does not exist, and also (with failure set) when it
 // cannot be read.

@@ -11,6 +11,8 @@
 // leaves a record that is complete for the writes made, or no record.
 #pragma once
 
+#include "platform/kernel/BackupRecord.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -51,20 +53,10 @@ public:
 std::optional<std::string> KeepBeforeReplace(const std::filesystem::path& file,
                                              std::optional<std::string_view> content);
 
-// One file an operation changed: its path in the tree, its bytes from before (none when
-// it did not exist) and a fingerprint of what the operation left in it.
-struct KeptFile {
-    std::string path; // relative to the tree's folder, '/' between names
-    std::optional<std::filesystem::path> before;
-    std::optional<std::string> after; // the fingerprint; nullopt when the operation removed it
-};
-
-struct KeptOperation {
-    int id = 0;
-    std::int64_t time = 0; // seconds since 1970, UTC
-    std::string what;
-    std::vector<KeptFile> files;
-};
+// The same for a file of the tree in root, whatever drive it lies on: what a restore
+// keeps goes to the tree it restores.
+std::optional<std::string> KeepBeforeReplaceIn(const std::filesystem::path& root, const std::filesystem::path& file,
+                                               std::optional<std::string_view> content);
 
 // A fingerprint of a file's content, to tell whether another program changed it since.
 std::string ContentFingerprint(std::string_view content);

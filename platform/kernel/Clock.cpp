@@ -1,17 +1,10 @@
 // The installed platform clock and the tick-count functions that read it.
 #include "platform/kernel/Clock.h"
-#include "platform/kernel/RealClock.h"
 
 namespace velmora {
 namespace {
 
 Clock* installedClock = nullptr;
-
-Clock& BuiltInClock()
-{
-    static RealClock clock;
-    return clock;
-}
 
 } // namespace
 

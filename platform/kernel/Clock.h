@@ -23,6 +23,9 @@ public:
 // The clock in force; a real clock until SetPlatformClock installs another.
 Clock& PlatformClock();
 
+// The clock while none is installed: the host's real clock (RealClock.cpp).
+Clock& BuiltInClock();
+
 // Installs a clock (nullptr puts the built-in real clock back) and returns the one it
 // replaces. The caller keeps ownership and must uninstall the clock before destroying it.
 Clock* SetPlatformClock(Clock* clock);

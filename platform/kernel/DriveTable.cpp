@@ -116,32 +116,48 @@ std::optional<fs::path> DriveTable::ResolveForCreate(const DosPath& path) const
 
 std::optional<fs::path> DriveTable::ResolveNames(const DosPath& path, bool allowMissingLast) const
 {
-    std::string key = (allowMissingLast ? "+" : "=") + path.Text();
+    // The key is built in a buffer kept for it, so that a kept resolution costs no memory
+    // allocation; names hold no backslash, so the key tells every path apart.
+    std::string& key = resolutionKey_;
+    key.assign(1, allowMissingLast ? '+' : '=');
+    key += path.Drive();
+    for (const std::string& name : path.Names())
+        (key += '\\') += name;
     if (std::optional<fs::path> kept = resolutions_.Find(key))
         return kept;
     bool keepable = true;
-    std::optional<fs::path> host = Walk(path, allowMissingLast, keepable);
+    ResolutionCache::Lookups lookups;
+    std::optional<fs::path> host = Walk(path, allowMissingLast, keepable, lookups);
     if (host && keepable)
-        resolutions_.Keep(key, *host);
+        resolutions_.Keep(key, *host, std::move(lookups));
     return host;
 }
 
 // keepable is cleared when the result may not be kept: a folder could not be watched, or
-// the walk went through a link, whose target's changes no watch of ours would see.
-std::optional<fs::path> DriveTable::Walk(const DosPath& path, bool allowMissingLast, bool& keepable) const
+// the walk went through a link, whose target's changes no watch of ours would see. lookups
+// gathers the names looked up in each folder, which are what a change must touch to
+// drop the result.
+std::optional<fs::path> DriveTable::Walk(const DosPath& path, bool allowMissingLast, bool& keepable,
+                                         ResolutionCache::Lookups& lookups) const
 {
     std::optional<fs::path> root = Folder(path.Drive());
-    if (!root || !IsFolder(*root))
+    if (!root)
+        return std::nullopt;
+    const std::vector<std::string>& names = path.Names();
+    // The drive's folder itself is watched for a path that names no file in it.
+    keepable = (!names.empty() || resolutions_.Watch(*root, "", lookups)) && keepable;
+    if (!IsFolder(*root))
         return std::nullopt;
 
     // The names hold no "." or "..", so a walk that meets no symbolic link cannot leave
     // the root; only after a link must the real location be checked.
     fs::path host = *root;
     bool linked = false;
-    const std::vector<std::string>& names = path.Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        keepable = resolutions_.Watch(host) && keepable;
+        keepable = resolutions_.Watch(host, names[i], lookups) && keepable;
         std::optional<std::string> entry = FindEntry(host, names[i]);
+        if (entry && keepable)
+            lookups.back().found = *entry;
         if (!entry) {
             bool creatable =
                 allowMissingLast && i + 1 == names.size() && IsFolder(host) && (!linked || LeadsWithin(host, *root));

@@ -2,7 +2,8 @@
 // DOS path to the host file it names. Host names are found without regard to case, so
 // C:\WINDOWS\win.ini finds WINDOWS/WIN.INI; a path that would lead out of its drive's
 // folder, through ".." or a symbolic link, is refused like one that does not exist.
-// Resolutions are kept while the folders they walked through stay unchanged.
+// Resolutions are kept until a change in a folder they walked through touches a name they
+// looked up there.
 #pragma once
 
 #include "platform/kernel/DosPath.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velmora {
 
@@ -35,10 +37,12 @@ public:
 
 private:
     std::optional<std::filesystem::path> ResolveNames(const DosPath& path, bool allowMissingLast) const;
-    std::optional<std::filesystem::path> Walk(const DosPath& path, bool allowMissingLast, bool& keepable) const;
+    std::optional<std::filesystem::path> Walk(const DosPath& path, bool allowMissingLast, bool& keepable,
+                                              ResolutionCache::Lookups& lookups) const;
 
     std::array<std::optional<std::filesystem::path>, 26> folders_;
     mutable ResolutionCache resolutions_;
+    mutable std::string resolutionKey_;
 };
 
 // The one table of the session, which the kernel's DOS-path services consult.

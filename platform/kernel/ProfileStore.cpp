@@ -22,6 +22,20 @@ namespace {
 // Enough for every profile file a session touches; beyond it the store starts afresh.
 constexpr std::size_t MaximumKeptFiles = 32;
 
+// Values kept per file: far more than the settings any dialog reads, and little memory.
+constexpr std::size_t MaximumKeptValues = 1024;
+
+// The section and key of a read as asked, told apart whatever bytes either holds.
+std::string ValueKey(std::string_view section, std::string_view key)
+{
+    std::string text = std::to_string(section.size());
+    text.reserve(text.size() + 1 + section.size() + key.size());
+    text += ':';
+    text += section;
+    text += key;
+    return text;
+}
+
 bool HasLineBreak(std::string_view text)
 {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -91,18 +105,35 @@ std::string ProfileStore::Key(const fs::path& file)
     return (error ? file : absolute).lexically_normal().string();
 }
 
-std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file)
+// kept, when given, is set to the entry that holds the document, or to nullptr when the
+// document is not kept.
+std::shared_ptr<const ProfileDocument> ProfileStore::Load(const fs::path& file, Entry** kept)
 {
+    if (kept)
+        *kept = nullptr;
     static const auto absent = std::make_shared<const ProfileDocument>();
     problem_.reset();
-    std::string key = Key(file);
     std::optional<Stamp> stamp = StampOf(file);
+    // An absolute path is its own key: a read of a kept file copies no text.
+    if (stamp && file.is_absolute()) {
+        auto found = entries_.find(std::string_view(file.native()));
+        if (found != entries_.end() && found->second.stamp == *stamp && found->second.settled) {
+            if (kept)
+                *kept = &found->second;
+            return found->second.document;
+        }
+    }
+    std::string key = Key(file);
     if (!stamp) {
         entries_.erase(key);
         return absent;
     }
-    if (auto kept = entries_.find(key); kept != entries_.end() && kept->second.stamp == *stamp && kept->second.settled)
-        return kept->second.document;
+    if (auto found = entries_.find(key);
+        found != entries_.end() && found->second.stamp == *stamp && found->second.settled) {
+        if (kept)
+            *kept = &found->second;
+        return found->second.document;
+    }
 
     std::shared_ptr<const ProfileDocument> document = Parse(file, *stamp);
     // A file that changed while it was read is taken as read, but not kept: the next
@@ -173,17 +204,27 @@ void ProfileStore::Keep(const std::string& key, const Stamp& stamp, std::shared_
 {
     if (entries_.size() >= MaximumKeptFiles && !entries_.contains(key))
         entries_.clear();
-    entries_[key] = Entry{stamp, IsSettled(stamp), std::move(document)};
+    entries_[key] = Entry{stamp, IsSettled(stamp), std::move(document), {}};
 }
 
 std::optional<std::string> ProfileStore::Read(const fs::path& file, std::string_view section, std::string_view key)
 {
-    std::shared_ptr<const ProfileDocument> document = Load(file);
+    Entry* kept = nullptr;
+    std::shared_ptr<const ProfileDocument> document = Load(file, &kept);
+    std::string valueKey = kept ? ValueKey(section, key) : std::string();
+    if (kept) {
+        if (auto found = kept->values.find(valueKey); found != kept->values.end())
+            return found->second;
+    }
     const ProfileDocument::Section* found = document ? document->FindSection(section) : nullptr;
     const ProfileDocument::Key* entry = found ? document->FindKey(*found, key) : nullptr;
-    if (!entry)
-        return std::nullopt;
-    return std::string(document->Value(*entry));
+    std::optional<std::string> value = entry ? std::optional(std::string(document->Value(*entry))) : std::nullopt;
+    if (kept) {
+        if (kept->values.size() >= MaximumKeptValues)
+            kept->values.clear();
+        kept->values.emplace(std::move(valueKey), value);
+    }
+    return value;
 }
 
 std::optional<std::vector<std::string>> ProfileStore::KeyNames(const fs::path& file, std::string_view section)

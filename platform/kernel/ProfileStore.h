@@ -79,12 +79,15 @@ private:
         Stamp stamp;
         bool settled; // the stamp was old enough to tell any later change
         std::shared_ptr<const ProfileDocument> document;
+        // Values read from the document, by the section and key as asked (nullopt for
+        // one not there): a read asked again costs no search.
+        std::unordered_map<std::string, std::optional<std::string>> values;
     };
 
     // The document of a file as it is on disk now: an empty one for an absent file (or a
     // folder), nullptr for a file that exists but cannot be read, which must not be
     // overwritten as if it were empty.
-    std::shared_ptr<const ProfileDocument> Load(const std::filesystem::path& file);
+    std::shared_ptr<const ProfileDocument> Load(const std::filesystem::path& file, Entry** kept = nullptr);
     std::shared_ptr<const ProfileDocument> Parse(const std::filesystem::path& file, const Stamp& stamp);
     bool Store(const std::filesystem::path& file, std::optional<std::string> content);
     template <typename Edit>
@@ -94,8 +97,14 @@ private:
     bool IsSettled(const Stamp& stamp) const;
     void Keep(const std::string& key, const Stamp& stamp, std::shared_ptr<const ProfileDocument> document);
 
+    // Looked up by a path's text as it is, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     std::chrono::nanoseconds settleTime_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
     std::size_t parseCount_ = 0;
     std::optional<std::string> problem_;
 };

@@ -3,6 +3,12 @@
 
 namespace velmora {
 
+Clock& BuiltInClock()
+{
+    static RealClock clock;
+    return clock;
+}
+
 RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
 
 Milliseconds RealClock::Now() const

@@ -5,8 +5,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/user/internal/Frame.h"
-#include "platform/user/internal/MoveLoop.h"
-#include "platform/user/internal/SystemMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,14 +22,14 @@ Window* TopLevel(WindowSystem& system, Window* window)
 
 void PaintFrame(WindowSystem& system, Window* window, bool captionOnly)
 {
-    Compositor& compositor = system.TheCompositor();
+    Compositor& compositor = system.Compositor();
     win::HDC dc = compositor.GetDC(window, true);
     if (dc == win::HDC{})
         return;
     if (captionOnly)
-        Frame::PaintCaption(*window, dc);
+        Frame::PaintCaption(*window, dc, system.CaptionFont());
     else
-        Frame::Paint(*window, dc);
+        Frame::Paint(*window, dc, system.CaptionFont());
     compositor.ReleaseDC(dc);
     if (captionOnly) {
         win::RECT bar = Frame::CaptionBar(Frame::LayoutOf(*window), window->rect);
@@ -125,14 +123,14 @@ win::LRESULT SystemCommand(WindowSystem& system, Window* window, win::WPARAM com
             return 0;
         if (!Frame::LayoutOf(*window).systemMenu)
             return 0;
-        win::WPARAM chosen = SystemMenu(system, window).Track(byKeyboard);
+        win::WPARAM chosen = system.SystemMenu().Track(window, byKeyboard);
         if (chosen != 0 && !window->freed)
             messages.Send(window, win::WM_SYSCOMMAND, chosen, 0);
         return 0;
     }
     case win::SC_MOVE: {
         bool byMouse = (command & 0x000F) == win::HTCAPTION;
-        MoveLoop(system, window).Run(byMouse, byMouse ? win::MAKEPOINT(lParam) : system.Input().Cursor());
+        system.MoveLoop().Run(window, byMouse, byMouse ? win::MAKEPOINT(lParam) : system.Input().Cursor());
         return 0;
     }
     default:
@@ -263,8 +261,8 @@ win::LRESULT DefaultFor(WindowSystem& system, Window* window, win::UINT message,
         return EraseBackground(system, window, static_cast<win::HDC>(wParam));
     case win::WM_PAINT: {
         win::PAINTSTRUCT paint;
-        system.TheCompositor().BeginPaint(window, paint);
-        system.TheCompositor().EndPaint(window, paint);
+        system.Compositor().BeginPaint(window, paint);
+        system.Compositor().EndPaint(window, paint);
         return 0;
     }
     case win::WM_SETTEXT:

@@ -173,50 +173,50 @@ void CreateCaret(HWND hwnd, HBITMAP, int width, int height)
 {
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (window)
-        WindowSystem::Current()->GetCaret().Create(window, width, height);
+        WindowSystem::Current()->Caret().Create(window, width, height);
 }
 
 void DestroyCaret()
 {
     if (WindowSystem* system = WindowSystem::Current())
-        system->GetCaret().Destroy();
+        system->Caret().Destroy();
 }
 
 void ShowCaret(HWND hwnd)
 {
     if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
-        WindowSystem::Current()->GetCaret().Show(window);
+        WindowSystem::Current()->Caret().Show(window);
 }
 
 void HideCaret(HWND hwnd)
 {
     if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
-        WindowSystem::Current()->GetCaret().Hide(window);
+        WindowSystem::Current()->Caret().Hide(window);
 }
 
 void SetCaretPos(int x, int y)
 {
     if (WindowSystem* system = WindowSystem::Current())
-        system->GetCaret().SetPosition({x, y});
+        system->Caret().SetPosition({x, y});
 }
 
 void GetCaretPos(POINT* point)
 {
     WindowSystem* system = WindowSystem::Current();
     if (point)
-        *point = system ? system->GetCaret().Position() : POINT{};
+        *point = system ? system->Caret().Position() : POINT{};
 }
 
 void SetCaretBlinkTime(UINT milliseconds)
 {
     if (WindowSystem* system = WindowSystem::Current())
-        system->GetCaret().SetBlinkTime(milliseconds);
+        system->Caret().SetBlinkTime(milliseconds);
 }
 
 UINT GetCaretBlinkTime()
 {
     WindowSystem* system = WindowSystem::Current();
-    return system ? system->GetCaret().BlinkTime() : velmora::Caret::DefaultBlinkTime;
+    return system ? system->Caret().BlinkTime() : velmora::Caret::DefaultBlinkTime;
 }
 
 } // namespace win

@@ -94,7 +94,7 @@ LRESULT DispatchMessage(const MSG* message)
 void PostQuitMessage(int exitCode)
 {
     if (WindowSystem* system = WindowSystem::Current())
-        system->QueueOf(GetCurrentTask()).PostQuit(exitCode);
+        system->Queues().Of(GetCurrentTask()).PostQuit(exitCode);
 }
 
 BOOL InSendMessage()
@@ -108,14 +108,14 @@ DWORD GetMessagePos()
     WindowSystem* system = WindowSystem::Current();
     if (!system)
         return 0;
-    POINT point = system->QueueOf(GetCurrentTask()).lastRetrieved.pt;
+    POINT point = system->Queues().Of(GetCurrentTask()).lastRetrieved.pt;
     return MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
 }
 
 LONG GetMessageTime()
 {
     WindowSystem* system = WindowSystem::Current();
-    return system ? static_cast<LONG>(system->QueueOf(GetCurrentTask()).lastRetrieved.time) : 0;
+    return system ? static_cast<LONG>(system->Queues().Of(GetCurrentTask()).lastRetrieved.time) : 0;
 }
 
 BOOL GetInputState()
@@ -172,7 +172,7 @@ UINT SetTimer(HWND hwnd, UINT idEvent, UINT elapse, TIMERPROC procedure)
             return 0;
         task = window->task;
     }
-    UINT id = system->Timers().Set(hwnd, idEvent, elapse, procedure, task, system->GetClock().Now());
+    UINT id = system->Timers().Set(hwnd, idEvent, elapse, procedure, task, system->Clock().Now());
     // Windows answers a window's timer with 1 when the identifier given was 0.
     return hwnd != HWND{} && id == 0 ? 1 : id;
 }

@@ -33,11 +33,11 @@ void PaintNow(WindowSystem& system, velmora::Window* window, bool withChildren)
 {
     velmora::WindowUse use(system.Stack(), window);
     if (window->NeedsPaint() && system.Stack().IsVisible(window)) {
-        system.TheCompositor().StartPaintMessage(window);
+        window->StartPaintMessage();
         system.Messages().Send(window, WM_PAINT, 0, 0);
         if (window->freed)
             return;
-        system.TheCompositor().FinishPaintMessage(window);
+        window->FinishPaintMessage();
     }
     if (!withChildren)
         return;
@@ -51,7 +51,7 @@ void PaintNow(WindowSystem& system, velmora::Window* window, bool withChildren)
 
 void InvalidateEverything(WindowSystem& system, bool erase)
 {
-    velmora::Compositor& compositor = system.TheCompositor();
+    velmora::Compositor& compositor = system.Compositor();
     compositor.InvalidateClient(system.Stack().Desktop(), erase);
     system.Stack().ForEachWindow([&](velmora::Window* window) {
         compositor.InvalidateClient(window, erase);
@@ -66,7 +66,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
     if (!window || !paint)
         return HDC{};
-    return WindowSystem::Current()->TheCompositor().BeginPaint(window, *paint);
+    return WindowSystem::Current()->Compositor().BeginPaint(window, *paint);
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
@@ -75,7 +75,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     if (!paint || !system)
         return;
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
-    system->TheCompositor().EndPaint(window ? window : system->Stack().Desktop(), *paint);
+    system->Compositor().EndPaint(window ? window : system->Stack().Desktop(), *paint);
 }
 
 namespace {
@@ -88,9 +88,9 @@ HDC WindowDC(HWND hwnd, bool wholeWindow)
     if (!system)
         return HDC{};
     if (hwnd == HWND{})
-        return system->TheCompositor().GetScreenDC();
+        return system->Compositor().GetScreenDC();
     velmora::Window* window = WindowSystem::FindCurrent(hwnd);
-    return window ? system->TheCompositor().GetDC(window, wholeWindow) : HDC{};
+    return window ? system->Compositor().GetDC(window, wholeWindow) : HDC{};
 }
 
 } // namespace
@@ -108,7 +108,7 @@ HDC GetWindowDC(HWND hwnd)
 int ReleaseDC(HWND, HDC dc)
 {
     WindowSystem* system = WindowSystem::Current();
-    return system && system->TheCompositor().ReleaseDC(dc) ? 1 : 0;
+    return system && system->Compositor().ReleaseDC(dc) ? 1 : 0;
 }
 
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
@@ -121,7 +121,7 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
         return;
     }
     if (velmora::Window* window = WindowSystem::FindCurrent(hwnd))
-        system->TheCompositor().Invalidate(window, ClientArea(window, rect), erase != FALSE);
+        system->Compositor().Invalidate(window, ClientArea(window, rect), erase != FALSE);
 }
 
 void ValidateRect(HWND hwnd, const RECT* rect)
@@ -130,7 +130,7 @@ void ValidateRect(HWND hwnd, const RECT* rect)
     if (!window)
         return;
     velmora::Region area = ClientArea(window, rect);
-    WindowSystem::Current()->TheCompositor().Validate(window, &area);
+    WindowSystem::Current()->Compositor().Validate(window, &area);
 }
 
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
@@ -140,7 +140,7 @@ void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
         InvalidateRect(hwnd, nullptr, erase);
         return;
     }
-    WindowSystem::Current()->TheCompositor().Invalidate(window, ClientArea(window, region), erase != FALSE);
+    WindowSystem::Current()->Compositor().Invalidate(window, ClientArea(window, region), erase != FALSE);
 }
 
 void ValidateRgn(HWND hwnd, HRGN region)
@@ -149,7 +149,7 @@ void ValidateRgn(HWND hwnd, HRGN region)
     if (!window)
         return;
     velmora::Region area = ClientArea(window, region);
-    WindowSystem::Current()->TheCompositor().Validate(window, &area);
+    WindowSystem::Current()->Compositor().Validate(window, &area);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
@@ -158,7 +158,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     if (!window)
         return FALSE;
     if (erase && window->eraseNeeded && !window->updateRegion.IsEmpty())
-        WindowSystem::Current()->TheCompositor().PaintFrameAndBackgroundNow(window);
+        WindowSystem::Current()->Compositor().PaintFrameAndBackgroundNow(window);
     if (rect)
         *rect = window->updateRegion.Bounds();
     return window->updateRegion.IsEmpty() ? FALSE : TRUE;
@@ -177,7 +177,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
     if (!window)
         return FALSE;
     velmora::Region area = rect ? ClientArea(window, rect) : ClientArea(window, region);
-    velmora::Compositor& compositor = system->TheCompositor();
+    velmora::Compositor& compositor = system->Compositor();
     auto forEach = [&](auto&& act) {
         act(window, area);
         if (flags & RDW_ALLCHILDREN)

@@ -144,7 +144,7 @@ void MessageBeep(UINT type)
 {
     WindowSystem* system = WindowSystem::Current();
     if (system && system->Parameters().Beep())
-        system->GetDisplay().Beep(type);
+        system->Display().Beep(type);
 }
 
 } // namespace win

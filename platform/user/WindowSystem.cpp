@@ -2,7 +2,6 @@
 #include "platform/user/WindowSystem.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/internal/SystemMenu.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,7 +12,6 @@ namespace {
 WindowSystem* current = nullptr;
 
 constexpr const char* DesktopClassName = "#32769";
-constexpr const char* MenuClassName = "#32768";
 
 win::LRESULT DesktopProcedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
@@ -34,37 +32,72 @@ win::LRESULT DesktopProcedure(win::HWND hwnd, win::UINT message, win::WPARAM wPa
     }
 }
 
-} // namespace
-
-WindowSystem::WindowSystem(Display& display, int screenWidth, int screenHeight)
-    : display_(display),
-      clockScope_(display.SessionClock()),
-      stack_(screenWidth, screenHeight),
-      messenger_(*this),
-      pump_(*this),
-      manager_(*this),
-      compositor_(*this, screenWidth, screenHeight),
-      placement_(*this),
-      lifecycle_(*this),
-      caret_(*this)
+// Only one window system runs at a time: a second is refused before anything is built.
+Display& OnlyOne(Display& display)
 {
     if (current)
         throw std::logic_error("a window system is already running");
-    // The caption font is made now, so that a missing font stops the session at its
-    // start with the package to install, rather than at the first caption drawn.
-    captionFont_ = win::CreateFont(-11, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    return display;
+}
+
+WindowClass* RegisterDesktopClass(ClassRegistry& classes)
+{
     win::WNDCLASS desktopClass{};
     desktopClass.lpfnWndProc = DesktopProcedure;
     desktopClass.hCursor = win::LoadCursor(win::HINSTANCE{}, win::IDC_ARROW);
     desktopClass.lpszClassName = DesktopClassName;
-    WindowClass* desktop = classes_.Register(desktopClass);
-    win::WNDCLASS menuClass{};
-    menuClass.style = win::CS_SAVEBITS;
-    menuClass.lpfnWndProc = SystemMenu::Procedure;
-    menuClass.lpszClassName = MenuClassName;
-    menuClass_ = classes_.Register(menuClass);
+    return classes.Register(desktopClass);
+}
+
+// The caption font is made at the start, so that a missing font stops the session there
+// with the package to install, rather than at the first caption drawn.
+win::HFONT MakeCaptionFont()
+{
+    return win::CreateFont(-11, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+}
+
+} // namespace
+
+WindowSystem::WindowSystem(velmora::Display& display, int screenWidth, int screenHeight)
+    : display_(OnlyOne(display)),
+      clockScope_(display.SessionClock()),
+      stack_(screenWidth, screenHeight),
+      desktopClass_(RegisterDesktopClass(classes_)),
+      messenger_(stack_, hooks_, input_, queues_),
+      manager_(stack_, messenger_, [this](Window* window) { placement_.BringToTop(window); }),
+      compositor_(stack_, messenger_,
+                  {[this](Window* window) { caret_.HideForPaint(window); },
+                   [this](Window* window) { caret_.ShowAfterPaint(window); }},
+                  screenWidth, screenHeight),
+      caret_(display.SessionClock(), stack_, compositor_),
+      placement_(stack_, messenger_, manager_, compositor_),
+      lifecycle_(stack_, classes_, messenger_, manager_, placement_, caret_, timers_, queues_),
+      pump_({.display = display,
+             .endRequested = endRequested_,
+             .stack = stack_,
+             .input = input_,
+             .queues = queues_,
+             .timers = timers_,
+             .hooks = hooks_,
+             .messages = messenger_,
+             .manager = manager_,
+             .compositor = compositor_,
+             .caret = caret_,
+             .parameters = parameters_}),
+      moveLoop_(stack_, manager_, placement_, pump_, messenger_),
+      captionFont_(MakeCaptionFont()),
+      systemMenu_(classes_, {.stack = stack_,
+                             .manager = manager_,
+                             .placement = placement_,
+                             .lifecycle = lifecycle_,
+                             .pump = pump_,
+                             .messages = messenger_,
+                             .compositor = compositor_,
+                             .parameters = parameters_,
+                             .font = captionFont_})
+{
     Window* desktopWindow = stack_.Desktop();
-    desktopWindow->windowClass = desktop;
+    desktopWindow->windowClass = desktopClass_;
     desktopWindow->procedure = DesktopProcedure;
     current = this;
     parameters_.Load();

@@ -24,6 +24,8 @@
 #include "platform/user/internal/MessagePump.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/MoveLoop.h"
+#include "platform/user/internal/SystemMenu.h"
 #include "platform/user/internal/SystemParameters.h"
 #include "platform/user/internal/TimerList.h"
 #include "platform/user/internal/WindowLifecycle.h"
@@ -31,7 +33,6 @@
 #include "platform/user/internal/WindowPlacement.h"
 #include "platform/user/internal/WindowStack.h"
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
 
     // Only one window system exists at a time; a second one throws std::logic_error.
     // Reads the session's settings (WIN.INI) that the window system keeps.
-    explicit WindowSystem(Display& display, int screenWidth = DefaultScreenWidth,
+    explicit WindowSystem(velmora::Display& display, int screenWidth = DefaultScreenWidth,
                           int screenHeight = DefaultScreenHeight);
     // Windows still open are freed without being told: their procedures may live in
     // libraries that are already unloaded. Hooks and timers go with them.
@@ -76,57 +77,62 @@ public:
     std::optional<SessionEnding::Kind> EndRequested() const { return endRequested_; }
     void RequestEnd(SessionEnding::Kind kind) { endRequested_ = kind; }
 
-    // The pieces, for the window system's own code.
-    Display& GetDisplay() { return display_; }
-    Clock& GetClock() { return display_.SessionClock(); }
+    // The pieces, for the functions of WinUser.h. Each piece is given the siblings it uses
+    // when it is made; none reaches the others through here.
+    velmora::Display& Display() { return display_; }
+    velmora::Clock& Clock() { return display_.SessionClock(); }
     WindowStack& Stack() { return stack_; }
     ClassRegistry& Classes() { return classes_; }
     InputQueue& Input() { return input_; }
     TimerList& Timers() { return timers_; }
     HookChain& Hooks() { return hooks_; }
+    TaskQueues& Queues() { return queues_; }
+    SystemParameters& Parameters() { return parameters_; }
     Messenger& Messages() { return messenger_; }
-    MessagePump& Pump() { return pump_; }
     WindowManager& Manager() { return manager_; }
-    Compositor& TheCompositor() { return compositor_; }
+    velmora::Compositor& Compositor() { return compositor_; }
+    velmora::Caret& Caret() { return caret_; }
     WindowPlacement& Placement() { return placement_; }
     WindowLifecycle& Lifecycle() { return lifecycle_; }
-    SystemParameters& Parameters() { return parameters_; }
-    Caret& GetCaret() { return caret_; }
-    MessageQueue& QueueOf(win::HTASK task) { return queues_[task]; }
-    const WindowClass* MenuClass() const { return menuClass_; }
-    // The fonts of captions and menus: MS Sans Serif, 8 points, bold.
+    MessagePump& Pump() { return pump_; }
+    velmora::MoveLoop& MoveLoop() { return moveLoop_; }
+    velmora::SystemMenu& SystemMenu() { return systemMenu_; }
+    // The font of captions and menus: MS Sans Serif, 8 points, bold.
     win::HFONT CaptionFont() const { return captionFont_; }
-    win::HFONT MenuFont() const { return captionFont_; }
     // A solid brush of a system colour's current colour, owned by the window system.
     win::HBRUSH SystemColorBrush(int index);
 
 private:
     win::POINT ClampToScreen(int x, int y) const;
 
-    Display& display_;
+    // Built in this order, each from those before it; the manager's and the compositor's
+    // callbacks reach the placement and the caret, built after them, only once all are.
+    velmora::Display& display_;
+    std::optional<SessionEnding::Kind> endRequested_;
     PlatformClockScope clockScope_;
     WindowStack stack_;
     ClassRegistry classes_;
+    WindowClass* desktopClass_;
     InputQueue input_;
     TimerList timers_;
     HookChain hooks_;
-    std::map<win::HTASK, MessageQueue> queues_;
+    TaskQueues queues_;
+    SystemParameters parameters_;
     Messenger messenger_;
-    MessagePump pump_;
     WindowManager manager_;
-    Compositor compositor_;
+    velmora::Compositor compositor_;
+    velmora::Caret caret_;
     WindowPlacement placement_;
     WindowLifecycle lifecycle_;
-    SystemParameters parameters_;
-    Caret caret_;
-    const WindowClass* menuClass_ = nullptr;
-    win::HFONT captionFont_{};
+    MessagePump pump_;
+    velmora::MoveLoop moveLoop_;
+    win::HFONT captionFont_;
+    velmora::SystemMenu systemMenu_;
     struct ColorBrush {
         win::HBRUSH brush{};
         win::COLORREF color = 0;
     };
     std::vector<ColorBrush> colorBrushes_;
-    std::optional<SessionEnding::Kind> endRequested_;
 };
 
 } // namespace velmora

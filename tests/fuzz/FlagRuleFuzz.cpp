@@ -5,15 +5,13 @@
 
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string_view text = input.Text();
     std::string folded = FoldedAnsi(text);
     bool plain = folded == "true" || folded == "yes" || folded == "on" || folded == "1";
     if (FlagIsOn(text) != plain)
-        fuzz::Fail();
+        Fail();
     if (!FlagIsOn(FlagText(FlagSpelling::YesNo, true)) || FlagIsOn(FlagText(FlagSpelling::OnOff, false)))
-        fuzz::Fail();
-    return 0;
+        Fail();
 }

@@ -4,14 +4,11 @@
 #include "settings/HelpColor.h"
 #include "tests/fuzz/FuzzInput.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        win::ColorValue color = ParseHelpColor(text);
+        win::ColorValue color = ParseHelpColor(input.Text());
         if (ParseHelpColor(FormatHelpColor(color)) != color)
-            fuzz::Fail();
+            Fail();
     } catch (const EConvertError&) {}
-    return 0;
 }

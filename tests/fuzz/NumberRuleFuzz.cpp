@@ -46,14 +46,12 @@ std::optional<std::int32_t> PlainInteger(std::string text)
 } // namespace
 } // namespace velmora
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::string text(reinterpret_cast<const char*>(data), size);
+    std::string text(input.Text());
     if (ParseInteger(text) != PlainInteger(text))
-        fuzz::Fail();
+        Fail();
     if (std::optional<std::int32_t> number = ParseInteger(text);
         number && ParseInteger(FormatNumber(*number)) != number)
-        fuzz::Fail();
-    return 0;
+        Fail();
 }

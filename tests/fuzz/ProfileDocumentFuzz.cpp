@@ -44,10 +44,9 @@ void CheckSet(const ProfileDocument& document, std::string_view section, std::st
 } // namespace
 } // namespace velmora
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::vector<std::string_view> fields = fuzz::Fields(data, size, 4);
+    std::vector<std::string_view> fields = input.Fields(4);
     ProfileDocument document{std::string(fields[3])};
     for (const ProfileDocument::Section& section : document.Sections())
         for (const ProfileDocument::Key& key : document.Keys(section))
@@ -58,5 +57,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ProfileDocument check(std::move(*removed));
     if (std::optional<std::string> removed = RemoveProfileSection(document, fields[0]))
         ProfileDocument check(std::move(*removed));
-    return 0;
 }

@@ -64,10 +64,9 @@ void CheckNameList(const std::filesystem::path& file, const char* section, int s
 } // namespace
 } // namespace velmora
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::vector<std::string_view> fields = fuzz::Fields(data, size, 4);
+    std::vector<std::string_view> fields = input.Fields(4);
     std::filesystem::path file = Folder() / "FUZZ.INI";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << fields[3];
     ProfileStore store(std::chrono::nanoseconds(0));
@@ -75,11 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (store.Write(file, section, key, value)) {
         ProfileStore fresh;
         if (fresh.Read(file, section, key) != ValueAsRead(value))
-            fuzz::Fail();
+            Fail();
     }
-    int bufferSize = 2 + static_cast<int>(size % 64);
+    int bufferSize = 2 + static_cast<int>(input.Size() % 64);
     CheckNameList(file, nullptr, bufferSize);
     if (section.find('\0') == std::string::npos)
         CheckNameList(file, section.c_str(), bufferSize);
-    return 0;
 }

@@ -6,20 +6,18 @@
 
 #include <sstream>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void velmora::fuzz::CheckOne(const Input& input)
 {
-    using namespace velmora;
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    std::istringstream script{std::string(input.Text())};
     try {
         int previous = 0;
-        for (const ScriptCommand& command : ParseScript(input)) {
+        for (const ScriptCommand& command : ParseScript(script)) {
             if (command.line <= previous)
-                fuzz::Fail();
+                Fail();
             previous = command.line;
         }
     } catch (const ScriptError& error) {
         if (error.Line() < 1 || std::string_view(error.what()).size() > 200)
-            fuzz::Fail();
+            Fail();
     }
-    return 0;
 }

@@ -25,6 +25,14 @@ public:
         folder_.Write("script.txt", "quit\n");
         folder_.Write("libapplet.so", "");
         ::mkfifo(folder_.Path("libfifo.so").c_str(), 0600);
+        // Emulator configurations: relative and quoted paths, a drive the options give too.
+        std::filesystem::create_directories(folder_.Path("with blank"));
+        folder_.Write("dosbox.conf", "[autoexec]\nmount c c\nmount D \"" + folder_.Path("with blank").string() +
+                                         "\" -t dir\nimgmount 2 hdd.img\n");
+        folder_.Write("86box.cfg",
+                      "[Hard disks]\nhdd_01_fn = with blank\nhdd_02_fn = " + folder_.Path("d").string() + "\n");
+        folder_.Write("missing.conf", "[autoexec]\nmount c c\n\nmount e missing\n");
+        folder_.Write("overlay.conf", "[autoexec]\nmount -t overlay c c\n");
     }
     std::string Substitute(std::string text) const
     {
@@ -112,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodOptions{{"profile", "--help"},
                                 [](HostOptions& o, const OptionsFixture&) {
                                     o.command = {"profile", "--help"};
+                                }},
+                    GoodOptions{{"--dosbox-conf", "{tmp}/dosbox.conf"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("c")}, {'D', f.Path("with blank")}};
+                                }},
+                    GoodOptions{{"--dosbox-conf", "{tmp}/dosbox.conf", "--drive", "C={tmp}/d"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("d")}, {'D', f.Path("with blank")}};
+                                }},
+                    GoodOptions{{"--86box-cfg", "~/86box.cfg", "--windows-dir", "D:\\WINDOWS"},
+                                [](HostOptions& o, const OptionsFixture& f) {
+                                    o.drives = {{'C', f.Path("with blank")}, {'D', f.Path("d")}};
+                                    o.windowsDirectory = "D:\\WINDOWS";
                                 }},
                     GoodOptions{{"--windows-dir", "c:/win/sub/"},
                                 [](HostOptions& o, const OptionsFixture&) { o.windowsDirectory = "C:\\win\\sub"; }},
@@ -214,9 +235,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--script", "{tmp}/none.txt"}, "velmora: --script {tmp}/none.txt: no such file\n"},
         BadOptions{{"--script", "{tmp}/c"}, "velmora: --script {tmp}/c: a folder, not a file\n"},
         BadOptions{{"--applet", "{tmp}/libnone.so"}, "velmora: --applet {tmp}/libnone.so: no such file\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/none.conf"}, "velmora: --dosbox-conf {tmp}/none.conf: no such file\n"},
+        BadOptions{{"--86box-cfg", "{tmp}/c"}, "velmora: --86box-cfg {tmp}/c: a folder, not a file\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/missing.conf"},
+                   "velmora: --dosbox-conf {tmp}/missing.conf, line 4: the folder {tmp}/missing does not exist\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/overlay.conf"},
+                   "velmora: --dosbox-conf {tmp}/overlay.conf, line 2: drive C is an overlay, whose files the "
+                   "emulator reads over the folder below; give the drive with --drive instead\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/dosbox.conf", "--86box-cfg", "{tmp}/86box.cfg"},
+                   "velmora: --86box-cfg {tmp}/86box.cfg, line 2: drive C is given by another configuration\n"},
         BadOptions{{"--applet", "{tmp}/c"}, "velmora: --applet {tmp}/c: a folder, not a file\n"},
         BadOptions{{"--applet", "{tmp}/libfifo.so"}, "velmora: --applet {tmp}/libfifo.so: not a regular file\n"},
-        BadOptions{{"--applet", "/dev/null"}, "velmora: --applet /dev/null: not a regular file\n"}));
+        BadOptions{{"--applet", "/dev/null"}, "velmora: --applet /dev/null: not a regular file\n"},
+        BadOptions{{"--dosbox-conf", "{tmp}/libfifo.so"},
+                   "velmora: --dosbox-conf {tmp}/libfifo.so: not a regular file\n"}));
 
 TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
 {
@@ -225,8 +257,8 @@ TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
     EXPECT_FALSE(parsed.result.options.has_value());
     EXPECT_EQ(parsed.result.exitStatus, 0);
     for (const char* option :
-         {"--drive", "--windows-dir", "--screen", "--scale", "--headless", "--script", "--open", "--applet", "--help",
-          "--version", "velmora profile", "velmora settings", "velmora backups"})
+         {"--drive", "--dosbox-conf", "--86box-cfg", "--windows-dir", "--screen", "--scale", "--headless", "--script",
+          "--open", "--applet", "--help", "--version", "velmora profile", "velmora settings", "velmora backups"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 

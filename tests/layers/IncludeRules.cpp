@@ -1,5 +1,6 @@
-// The rules as tables: the layers in order, the public headers of each platform layer,
-// and what tests of the applet's layers may use besides to start a session.
+// The rules as tables: the layers in order, the rooms of the toolkit in order, the public
+// headers of each platform layer, and what tests of the applet's layers may use besides
+// to start a session.
 #include "tests/layers/IncludeRules.h"
 
 #include <algorithm>
@@ -19,6 +20,32 @@ constexpr std::array Layers{
     Layer{"Balloon", true},           Layer{"Maindlg", true},       Layer{"applet", true},
     Layer{"resources", false},        Layer{"host", false},
 };
+
+// The rooms of a layer, bottom up, each using only those below it: a file directly in the
+// layer's folder stands above every room (the toolkit's front door starts them all up).
+// Rooms of one rank are siblings and use nothing of each other.
+struct Room {
+    std::string_view folder;
+    int rank;
+};
+
+struct LayerRooms {
+    std::string_view layer;
+    std::vector<Room> rooms;
+};
+
+const std::vector<LayerRooms>& RoomsOfLayers()
+{
+    static const std::vector<LayerRooms> rooms{
+        {"toolkit",
+         {{"toolkit/core", 0},
+          {"toolkit/controls", 1},
+          {"toolkit/dialogs", 2},
+          {"toolkit/dialogs/file", 3},
+          {"toolkit/dialogs/colour", 3}}},
+    };
+    return rooms;
+}
 
 // A platform layer's face: either the headers that are public, or (where nearly all are)
 // the ones that are not. Headers in a subfolder (platform/user/internal/) never are.
@@ -57,6 +84,22 @@ constexpr std::array SessionSetUp{
 };
 
 constexpr std::string_view TestSupportFolder = "tests/support";
+
+// Includes barred inside a layer. The window system's pieces are given the siblings they
+// use when they are made, so none reaches them through the owner; and the owner gets the
+// pieces it builds with its own header. An entry ending in '/' is a whole folder.
+struct Barred {
+    std::string_view includer;
+    std::string_view included;
+    std::string_view why;
+};
+
+constexpr std::array BarredWithinLayers{
+    Barred{"platform/user/internal/", "platform/user/WindowSystem.h",
+           "a piece of the window system is given its siblings when it is made"},
+    Barred{"platform/user/WindowSystem.cpp", "platform/user/internal/",
+           "the window system's own header brings the pieces it builds, and it uses no other"},
+};
 
 enum class Kind { Layer, LayerTest, OtherTest, Outside };
 
@@ -108,11 +151,54 @@ bool IsPublic(std::string_view header)
     return false;
 }
 
+bool Matches(std::string_view entry, std::string_view path)
+{
+    return entry.ends_with('/') ? path.starts_with(entry) : path == entry;
+}
+
+std::optional<std::string> BarredViolation(std::string_view includer, std::string_view included)
+{
+    for (const Barred& barred : BarredWithinLayers)
+        if (Matches(barred.includer, includer) && Matches(barred.included, included))
+            return "includes " + std::string(included) + ": " + std::string(barred.why);
+    return std::nullopt;
+}
+
 bool SetsUpSession(std::string_view header)
 {
-    return std::any_of(SessionSetUp.begin(), SessionSetUp.end(), [&](std::string_view entry) {
-        return entry.ends_with('/') ? header.starts_with(entry) : header == entry;
-    });
+    return std::any_of(SessionSetUp.begin(), SessionSetUp.end(),
+                       [&](std::string_view entry) { return Matches(entry, header); });
+}
+
+// The room a file of a layer lies in: the deepest room folder above it, or the layer's own
+// folder (nullopt) for a file directly in it or in a layer without rooms.
+std::optional<Room> RoomOf(std::string_view path, const LayerRooms& layer)
+{
+    std::optional<Room> deepest;
+    for (const Room& room : layer.rooms)
+        if (IsUnder(path, room.folder) && (!deepest || room.folder.size() > deepest->folder.size()))
+            deepest = room;
+    return deepest;
+}
+
+std::optional<std::string> RoomViolation(std::string_view includer, std::string_view included)
+{
+    for (const LayerRooms& layer : RoomsOfLayers()) {
+        if (!IsUnder(includer, layer.layer) || !IsUnder(included, layer.layer))
+            continue;
+        const std::optional<Room> from = RoomOf(includer, layer);
+        const std::optional<Room> to = RoomOf(included, layer);
+        if (!from)
+            return std::nullopt;
+        if (!to)
+            return "includes " + std::string(included) + ", the front door of " + std::string(layer.layer) +
+                   ", from the room " + std::string(from->folder) + " inside it";
+        if (from->folder == to->folder || to->rank < from->rank)
+            return std::nullopt;
+        return "includes " + std::string(included) + " from " + std::string(to->folder) + ", a room " +
+               (to->rank == from->rank ? "beside " : "above ") + std::string(from->folder);
+    }
+    return std::nullopt;
 }
 
 std::string Folder(int rank)
@@ -166,8 +252,14 @@ std::optional<std::string> IncludeViolation(std::string_view includer, std::stri
         return std::nullopt;
     if (IsUnder(included, "tests") || IsUnder(included, "bench"))
         return TestCodeViolation(from, included);
-    if (std::optional<int> rank = RankOf(included))
+    if (from.kind == Kind::Layer)
+        if (std::optional<std::string> barred = BarredViolation(includer, included))
+            return barred;
+    if (std::optional<int> rank = RankOf(included)) {
+        if (from.kind == Kind::Layer && *rank == from.rank)
+            return RoomViolation(includer, included);
         return LayerViolation(from, included, *rank);
+    }
     return "includes " + std::string(included) + ", which is in no layer";
 }
 

@@ -1,5 +1,6 @@
 // Which file of the tree may include which: the layers from the bottom up, each using
-// only those below it, and the platform's public face for the layers of the applet. A
+// only those below it, the rooms inside a layer (the toolkit's core, controls and dialogs)
+// likewise, and the platform's public face for the layers of the applet. A
 // test or a benchmark of a layer lives by its layer's rules, may use the test folders of
 // its layer and those below, and may reach further into the platform to start a session.
 #pragma once

@@ -1,8 +1,10 @@
-// The tree keeps its layers: no include reaches up, the applet's layers see only the
-// platform's public headers, and nothing above the toolkit but the host links the
+// The tree keeps its layers: no include reaches up, between layers or between the rooms
+// of the toolkit, no file includes one that includes it back, the applet's layers see only
+// the platform's public headers, and nothing above the toolkit but the host links the
 // display. The rules are also run on cases of their own, so that a rule that lets
 // everything through cannot pass for a clean tree.
 #include "tests/layers/DisplayLinks.h"
+#include "tests/layers/IncludeCircles.h"
 #include "tests/layers/IncludeRules.h"
 #include "tests/layers/SourceIncludes.h"
 #include "tests/support/TemporaryFolder.h"
@@ -39,6 +41,42 @@ TEST(TreeLayers, EveryIncludeKeepsToTheLayers)
     }
 }
 
+// Circles not cut yet, each as the include that closes it: known, and none may join them.
+struct AwaitedCut {
+    std::string_view file;
+    std::string_view included;
+};
+
+constexpr AwaitedCut CirclesAwaitingTheirCut[] = {
+    // A control's parent is a windowed control, which is a control.
+    {"toolkit/core/Control.cpp", "toolkit/core/WinControl.h"},
+};
+
+bool AwaitsItsCut(const IncludeCircle& circle)
+{
+    for (const AwaitedCut& cut : CirclesAwaitingTheirCut)
+        if (circle.file == cut.file && circle.path.front() == cut.included)
+            return true;
+    return false;
+}
+
+std::string WayOf(const IncludeCircle& circle)
+{
+    std::string way;
+    for (const std::string& step : circle.path)
+        way += (way.empty() ? "" : " -> ") + step;
+    return way;
+}
+
+TEST(TreeLayers, NoFileIncludesAFileThatIncludesItBack)
+{
+    const std::vector<IncludeLine> includes = ReadIncludes(VELMORA_SOURCE_DIR, SourceFolders());
+    for (const IncludeCircle& circle : FindIncludeCircles(includes))
+        if (!AwaitsItsCut(circle))
+            ADD_FAILURE() << circle.file << ":" << circle.line << ": a circle of files: " << WayOf(circle)
+                          << " includes it back";
+}
+
 TEST(TreeLayers, NothingAboveTheToolkitButTheHostLinksTheDisplay)
 {
     const fs::path root = VELMORA_SOURCE_DIR;
@@ -69,20 +107,29 @@ constexpr IncludeCase IncludeCases[] = {
     {"platform/display/ScriptInput.cpp", "platform/user/internal/KeyboardLayout.h", true},
     {"Maindlg/MainForm.cpp", "Balloon/BalloonShape.h", true},
     {"applet/Entry.cpp", "Maindlg/MainForm.h", true},
+    // The window system's pieces are given their siblings; the owner includes no piece
+    // beyond those its header brings.
+    {"platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h", false},
+    {"platform/user/internal/MessagePump.h", "platform/user/WindowSystem.h", false},
+    {"platform/user/WindowSystem.cpp", "platform/user/internal/SystemMenu.h", false},
+    {"platform/user/WindowSystem.h", "platform/user/internal/SystemMenu.h", true},
+    {"platform/user/WindowSystem.cpp", "platform/gdi/Gdi.h", true},
+    {"platform/user/PaintApi.cpp", "platform/user/WindowSystem.h", true},
+    {"platform/user/internal/MoveLoop.h", "platform/user/internal/MessagePump.h", true},
     // Upwards is refused.
     {"platform/gdi/Bitmap.cpp", "platform/user/WinUser.h", false},
     {"platform/user/WindowApi.cpp", "platform/display/WindowTree.h", false},
-    {"toolkit/Form.cpp", "settings/ProfileFile.h", false},
+    {"toolkit/core/Form.cpp", "settings/ProfileFile.h", false},
     {"Balloon/BalloonShape.cpp", "Maindlg/MainForm.h", false},
     {"applet/Entry.cpp", "host/Session.h", false},
     // The applet's layers see the platform's public face only.
-    {"toolkit/Form.cpp", "platform/user/WinUser.h", true},
-    {"toolkit/Form.cpp", "platform/user/WindowDetails.h", true},
+    {"toolkit/core/Form.cpp", "platform/user/WinUser.h", true},
+    {"toolkit/core/Form.cpp", "platform/user/WindowDetails.h", true},
     {"Balloon/BalloonShape.cpp", "platform/gdi/Gdi.h", true},
     {"settings/ProfileFile.cpp", "platform/kernel/PrivateProfile.h", true},
-    {"toolkit/Form.cpp", "platform/user/internal/Window.h", false},
-    {"toolkit/Form.cpp", "platform/user/WindowSystem.h", false},
-    {"toolkit/Form.cpp", "platform/display/HeadlessDisplay.h", false},
+    {"toolkit/core/Form.cpp", "platform/user/internal/Window.h", false},
+    {"toolkit/core/Form.cpp", "platform/user/WindowSystem.h", false},
+    {"toolkit/core/Form.cpp", "platform/display/HeadlessDisplay.h", false},
     {"Balloon/WorkBitmap.cpp", "platform/gdi/Bitmap.h", false},
     {"settings/ProfileFile.cpp", "platform/kernel/ProfileStore.h", false},
     {"applet/Entry.cpp", "platform/kernel/AtomicFile.h", false},
@@ -99,7 +146,22 @@ constexpr IncludeCase IncludeCases[] = {
     {"bench/settings/ProfileFileBench.cpp", "bench/platform/kernel/ProfileBenchFiles.h", true},
     {"tests/platform/gdi/TextTest.cpp", "tests/platform/user/TestDisplay.h", false},
     {"tests/platform/kernel/ClockTest.cpp", "platform/gdi/Gdi.h", false},
-    {"toolkit/Form.cpp", "tests/support/Session.h", false},
+    {"toolkit/core/Form.cpp", "tests/support/Session.h", false},
+    // Inside the toolkit a room uses only the rooms below it; the front door uses them all.
+    {"toolkit/controls/Button.cpp", "toolkit/core/Form.h", true},
+    {"toolkit/dialogs/MessageBox.cpp", "toolkit/controls/Button.h", true},
+    {"toolkit/dialogs/file/FileDialogForm.cpp", "toolkit/dialogs/MessageBox.h", true},
+    {"toolkit/dialogs/colour/ColorDialogForm.cpp", "toolkit/core/Form.h", true},
+    {"toolkit/Units.cpp", "toolkit/dialogs/colour/ColorDialog.h", true},
+    {"toolkit/core/Application.cpp", "toolkit/dialogs/MessageBox.h", false},
+    {"toolkit/core/Form.cpp", "toolkit/controls/Button.h", false},
+    {"toolkit/controls/ListBox.cpp", "toolkit/dialogs/file/FileDialogListing.h", false},
+    {"toolkit/dialogs/MessageBox.cpp", "toolkit/dialogs/file/OpenDialog.h", false},
+    {"toolkit/dialogs/file/OpenDialog.cpp", "toolkit/dialogs/colour/HlsColor.h", false},
+    {"toolkit/core/Application.cpp", "toolkit/Units.h", false},
+    // Tests and the layers above see every room.
+    {"tests/toolkit/FormTest.cpp", "toolkit/dialogs/MessageBox.h", true},
+    {"Maindlg/Form1.cpp", "toolkit/dialogs/file/OpenDialog.h", true},
     // A file of no layer.
     {"host/main.cpp", "scripts/Generated.h", false},
 };
@@ -117,8 +179,62 @@ TEST(IncludeRules, AViolationNamesTheHeaderAndWhy)
 {
     EXPECT_EQ(IncludeViolation("platform/gdi/Bitmap.cpp", "platform/user/WinUser.h"),
               "includes platform/user/WinUser.h from platform/user, a layer above platform/gdi");
-    EXPECT_EQ(IncludeViolation("toolkit/Form.cpp", "platform/user/internal/Window.h"),
+    EXPECT_EQ(IncludeViolation("toolkit/core/Form.cpp", "platform/user/internal/Window.h"),
               "includes platform/user/internal/Window.h, which is not among the platform's public headers");
+    EXPECT_EQ(IncludeViolation("toolkit/core/Form.cpp", "toolkit/controls/Button.h"),
+              "includes toolkit/controls/Button.h from toolkit/controls, a room above toolkit/core");
+    EXPECT_EQ(IncludeViolation("toolkit/dialogs/file/OpenDialog.cpp", "toolkit/dialogs/colour/HlsColor.h"),
+              "includes toolkit/dialogs/colour/HlsColor.h from toolkit/dialogs/colour, a room beside "
+              "toolkit/dialogs/file");
+    EXPECT_EQ(IncludeViolation("toolkit/core/Application.cpp", "toolkit/Units.h"),
+              "includes toolkit/Units.h, the front door of toolkit, from the room toolkit/core inside it");
+    EXPECT_EQ(IncludeViolation("platform/user/internal/Caret.cpp", "platform/user/WindowSystem.h"),
+              "includes platform/user/WindowSystem.h: a piece of the window system is given its siblings when it is "
+              "made");
+}
+
+// Include lines as ReadIncludes gives them, each "file -> found".
+std::vector<IncludeLine> Lines(std::initializer_list<std::pair<const char*, const char*>> edges)
+{
+    std::vector<IncludeLine> lines;
+    int number = 0;
+    for (auto [file, found] : edges)
+        lines.push_back({file, ++number, found, std::string(found)});
+    return lines;
+}
+
+struct CircleCase {
+    const char* name;
+    std::vector<IncludeLine> includes;
+    std::vector<std::vector<std::string>> ways; // of each circle found, in the order of the lines
+};
+
+TEST(IncludeCircles, ASourceCountsAsOneWithItsHeader)
+{
+    const CircleCase cases[] = {
+        {"a source with its own header and a base", Lines({{"a/Form.cpp", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}), {}},
+        {"a source that uses a header built on its own",
+         Lines({{"a/Win.cpp", "a/Win.h"}, {"a/Win.cpp", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}),
+         {{"a/Form.h", "a/Win.h"}}},
+        {"the way back through others",
+         Lines({{"a/Win.cpp", "a/Dialog.h"}, {"a/Dialog.h", "a/Form.h"}, {"a/Form.h", "a/Win.h"}}),
+         {{"a/Dialog.h", "a/Form.h", "a/Win.h"}}},
+        {"two headers that include each other",
+         Lines({{"a/One.h", "a/Two.h"}, {"a/Two.h", "a/One.h"}}),
+         {{"a/Two.h", "a/One.h"}, {"a/One.h", "a/Two.h"}}},
+        {"two sources using each other's headers is no circle of files",
+         Lines({{"a/One.cpp", "a/Two.h"}, {"a/Two.cpp", "a/One.h"}}),
+         {}},
+        {"an include of no file of the tree", {{"a/One.cpp", 1, "gone.h", std::nullopt}}, {}},
+    };
+    for (const CircleCase& c : cases) {
+        std::vector<std::vector<std::string>> ways;
+        for (const IncludeCircle& circle : FindIncludeCircles(c.includes))
+            ways.push_back(circle.path);
+        EXPECT_EQ(ways, c.ways) << c.name;
+    }
+    EXPECT_EQ(OwnHeader("toolkit/core/Form.cpp"), "toolkit/core/Form.h");
+    EXPECT_EQ(OwnHeader("toolkit/core/Form.h"), "toolkit/core/Form.h");
 }
 
 struct DisplayLinkCase {

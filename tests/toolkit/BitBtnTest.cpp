@@ -3,8 +3,8 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/BitBtn.h"
-#include "toolkit/CheckBox.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/CheckBox.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,13 +4,13 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/BitBtn.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/GroupBox.h"
-#include "toolkit/Label.h"
-#include "toolkit/RadioButton.h"
-#include "toolkit/RadioGroup.h"
-#include "toolkit/RadioMark.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/RadioButton.h"
+#include "toolkit/controls/RadioGroup.h"
+#include "toolkit/controls/RadioMark.h"
 
 #include <filesystem>
 #include <string_view>

@@ -4,8 +4,8 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,7 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/CheckBox.h"
+#include "toolkit/controls/CheckBox.h"
 
 #include <functional>
 #include <string_view>

@@ -6,16 +6,16 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/ChooseColor.h"
-#include "toolkit/ColorDialog.h"
-#include "toolkit/ColorDialogCells.h"
-#include "toolkit/ColorDialogForm.h"
-#include "toolkit/ColorDialogLuminosity.h"
-#include "toolkit/ColorDialogSample.h"
-#include "toolkit/ColorDialogSpectrum.h"
-#include "toolkit/Edit.h"
-#include "toolkit/HlsColor.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/dialogs/colour/ChooseColor.h"
+#include "toolkit/dialogs/colour/ColorDialog.h"
+#include "toolkit/dialogs/colour/ColorDialogCells.h"
+#include "toolkit/dialogs/colour/ColorDialogForm.h"
+#include "toolkit/dialogs/colour/ColorDialogLuminosity.h"
+#include "toolkit/dialogs/colour/ColorDialogSample.h"
+#include "toolkit/dialogs/colour/ColorDialogSpectrum.h"
+#include "toolkit/dialogs/colour/HlsColor.h"
 
 #include <array>
 #include <cstdlib>

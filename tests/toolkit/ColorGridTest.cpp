@@ -4,8 +4,8 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/CheckBox.h"
-#include "toolkit/ColorGrid.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ColorGrid.h"
 
 #include <string>
 #include <vector>

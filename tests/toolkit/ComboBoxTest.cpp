@@ -3,11 +3,12 @@
 // unchanged by Esc and by a press elsewhere, the change event only on a change, and the
 // dropped list's place and look.
 #include "tests/toolkit/support/ControlInput.h"
+#include "tests/toolkit/support/ListKeyCases.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/ComboBoxList.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/ComboBoxList.h"
 
 #include <string>
 #include <string_view>
@@ -38,6 +39,17 @@ protected:
                                 {"ItemIndex", 0},
                                 {"TabOrder", 0},
                                 {"DropDownCount", 4}},
+                               {}},
+                              // Out of the way of the first box's list, for the keys a list takes.
+                              {"TComboBox",
+                               "Letters",
+                               {{"Left", 10},
+                                {"Top", 160},
+                                {"Width", 100},
+                                {"Height", 21},
+                                {"Items", ListKeyItems},
+                                {"TabOrder", 3},
+                                {"DropDownCount", ListKeyRows}},
                                {}},
                               {"TButton",
                                "OKButton",
@@ -102,35 +114,22 @@ protected:
     int cancelClicks_ = 0;
 };
 
-TEST_F(ComboBoxTest, KeysChangeTheSelectionWhileClosed)
+TEST_F(ComboBoxTest, KeysChangeTheSelectionWhileClosedAsInAList)
 {
-    struct Case {
-        const char* name;
-        int start;
-        win::UINT key;
-        int expected;
-    };
-    const std::vector<Case> cases = {
-        {"Down", 0, win::VK_DOWN, 1},
-        {"Down at the last", 4, win::VK_DOWN, 4},
-        {"Up", 2, win::VK_UP, 1},
-        {"Up at the first", 0, win::VK_UP, 0},
-        {"End", 1, win::VK_END, 4},
-        {"Home", 3, win::VK_HOME, 0},
-        {"PgDn: the rows of the dropped list less one", 0, win::VK_NEXT, 3},
-        {"a letter", 0, 'A', 3},
-        {"a letter again goes on to the next", 1, 'P', 1},
-        {"Down from none", -1, win::VK_DOWN, 0},
-    };
-    for (const Case& c : cases) {
+    auto& letters = Find<TComboBox>(form_, "Letters");
+    std::vector<int> changes;
+    letters.OnChange = [&] { changes.push_back(letters.ItemIndex()); };
+    letters.SetFocus();
+    Drain();
+    for (const ListKeyCase& c : ListKeyCases) {
         SCOPED_TRACE(c.name);
-        combo_.SetItemIndex(c.start);
-        changes_.clear();
+        letters.SetItemIndex(c.start);
+        changes.clear();
         Display().Key(c.key);
         RunSteps();
-        EXPECT_EQ(combo_.ItemIndex(), c.expected);
-        EXPECT_EQ(changes_, c.expected == c.start ? std::vector<int>{} : std::vector<int>{c.expected});
-        EXPECT_FALSE(combo_.DroppedDown());
+        EXPECT_EQ(letters.ItemIndex(), c.expected);
+        EXPECT_EQ(changes, c.expected == c.start ? std::vector<int>{} : std::vector<int>{c.expected});
+        EXPECT_FALSE(letters.DroppedDown());
     }
 }
 

@@ -4,12 +4,12 @@
 // from anywhere inside it, wrapping round.
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/RadioButton.h"
-#include "toolkit/TabbedNotebook.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RadioButton.h"
+#include "toolkit/controls/TabbedNotebook.h"
 
 #include <cctype>
 #include <string>

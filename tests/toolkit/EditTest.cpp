@@ -5,7 +5,7 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 #include "tests/toolkit/support/TypeText.h"
 
-#include "toolkit/Edit.h"
+#include "toolkit/controls/Edit.h"
 
 #include <functional>
 #include <string>

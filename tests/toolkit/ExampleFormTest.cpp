@@ -4,15 +4,15 @@
 // the wrong window class, a visible control outside the form, the wrong default button.
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/BitBtn.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/GraphicControl.h"
-#include "toolkit/GroupBox.h"
-#include "toolkit/Label.h"
-#include "toolkit/RadioGroup.h"
-#include "toolkit/SpinEdit.h"
-#include "toolkit/TabbedNotebook.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/RadioGroup.h"
+#include "toolkit/controls/SpinEdit.h"
+#include "toolkit/controls/TabbedNotebook.h"
+#include "toolkit/core/GraphicControl.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Fonts: copies and equal fonts share one graphics font, a change makes another, and the
 // graphics font goes when its last user does.
-#include "toolkit/Font.h"
+#include "toolkit/core/Font.h"
 
 #include "platform/gdi/Gdi.h"
 

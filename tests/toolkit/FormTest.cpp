@@ -3,7 +3,7 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "platform/user/SessionEnding.h"
-#include "toolkit/GraphicControl.h"
+#include "toolkit/core/GraphicControl.h"
 
 #include <stdexcept>
 #include <string>
@@ -235,6 +235,32 @@ TEST_F(FormTest, TabCyclesThroughTheStopsInTabOrderSkippingHiddenAndDisabled)
     Display().Then(record);
     form.ShowModal();
     EXPECT_EQ(focused, (std::vector<std::string>{"A", "C", "B", "A", "B"}));
+}
+
+TEST_F(FormTest, TheControlThatGetsTheFocusHoweverDeepIsTheFormsActiveControl)
+{
+    TestForm& form = MakeForm(Dialog({
+        {"TProbe",
+         "Outer",
+         {{"Left", 10}, {"Top", 10}, {"Width", 100}, {"Height", 100}, {"TabOrder", 0}},
+         {{"TProbe", "Inner", {{"Left", 5}, {"Top", 5}, {"Width", 20}, {"Height", 20}, {"TabOrder", 0}}}}},
+        {"TProbe", "Beside", {{"Left", 150}, {"Width", 20}, {"Height", 20}, {"TabOrder", 1}}},
+    }));
+    form.Show();
+    Drain();
+    TProbe& inner = Find<TProbe>(form, "Inner");
+    TProbe& beside = Find<TProbe>(form, "Beside");
+
+    inner.SetFocus();
+    EXPECT_EQ(form.ActiveControl(), &inner) << "by the control's SetFocus, through its container";
+    win::SetFocus(beside.Handle());
+    EXPECT_EQ(form.ActiveControl(), &beside) << "by the window system's focus alone";
+    win::SetFocus(inner.Handle());
+    EXPECT_EQ(form.ActiveControl(), &inner);
+    win::SetFocus(form.Handle());
+    EXPECT_EQ(form.ActiveControl(), &inner) << "the form's own focus is no control's";
+    EXPECT_EQ(inner.ParentForm(), &form);
+    EXPECT_EQ(form.ParentForm(), &form);
 }
 
 TEST_F(FormTest, AnErrorInOnCreateIsShownAndCreationGoesOn)

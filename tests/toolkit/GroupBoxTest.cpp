@@ -4,9 +4,9 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "platform/gdi/Gdi.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/GroupBox.h"
-#include "toolkit/MeasuringCanvas.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/core/MeasuringCanvas.h"
 
 #include <string_view>
 

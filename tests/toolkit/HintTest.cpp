@@ -2,8 +2,8 @@
 // cancels it.
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/GraphicControl.h"
-#include "toolkit/HintWindow.h"
+#include "toolkit/core/GraphicControl.h"
+#include "toolkit/core/HintWindow.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Label.h"
-#include "toolkit/MeasuringCanvas.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/core/MeasuringCanvas.h"
 
 #include <string_view>
 

@@ -2,9 +2,10 @@
 // events, its own scroll bar (arrows, track, thumb), the programmatic setters that run no
 // event, and the look: sunken white field, highlighted selection, 3.1 scroll bar.
 #include "tests/toolkit/support/ControlInput.h"
+#include "tests/toolkit/support/ListKeyCases.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/ListBox.h"
+#include "toolkit/controls/ListBox.h"
 
 #include <string>
 #include <string_view>
@@ -15,32 +16,33 @@ namespace {
 
 using std::string_view_literals::operator""sv;
 
-const Items Letters{"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
-                    "hotel", "india", "juliet",  "kilo",  "lima", "bingo",   "mike"};
-
 class ListBoxTest : public ToolkitTest {
 protected:
     ListBoxTest()
-        : form_(MakeForm(
-              {"TTestForm",
-               "Dialog",
-               {{"ClientWidth", 240}, {"ClientHeight", 160}},
-               {
-                   // 13-pixel rows in 69 - 4 pixels: five whole rows.
-                   {"TListBox",
-                    "List",
-                    {{"Left", 10}, {"Top", 10}, {"Width", 120}, {"Height", 69}, {"Items", Letters}, {"TabOrder", 0}},
-                    {}},
-                   {"TListBox",
-                    "Short",
-                    {{"Left", 140},
-                     {"Top", 10},
-                     {"Width", 90},
-                     {"Height", 69},
-                     {"Items", Items{"one", "two"}},
-                     {"TabOrder", 1}},
-                    {}},
-               }})),
+        : form_(MakeForm({"TTestForm",
+                          "Dialog",
+                          {{"ClientWidth", 240}, {"ClientHeight", 160}},
+                          {
+                              // 13-pixel rows in 69 - 4 pixels: five whole rows, as the key cases have.
+                              {"TListBox",
+                               "List",
+                               {{"Left", 10},
+                                {"Top", 10},
+                                {"Width", 120},
+                                {"Height", 69},
+                                {"Items", ListKeyItems},
+                                {"TabOrder", 0}},
+                               {}},
+                              {"TListBox",
+                               "Short",
+                               {{"Left", 140},
+                                {"Top", 10},
+                                {"Width", 90},
+                                {"Height", 69},
+                                {"Items", Items{"one", "two"}},
+                                {"TabOrder", 1}},
+                               {}},
+                          }})),
           list_(Find<TListBox>(form_, "List"))
     {
         list_.OnClick = [this] { clicks_.push_back(list_.ItemIndex()); };
@@ -69,31 +71,7 @@ protected:
 
 TEST_F(ListBoxTest, NavigationKeysMoveTheSelectionAndRunTheClickEventOnAChange)
 {
-    struct Case {
-        const char* name;
-        int start;
-        win::UINT key;
-        int expected;
-    };
-    const std::vector<Case> cases = {
-        {"Down from none", -1, win::VK_DOWN, 0},
-        {"Up from none", -1, win::VK_UP, 0},
-        {"Down", 3, win::VK_DOWN, 4},
-        {"Down at the end", 13, win::VK_DOWN, 13},
-        {"Up", 3, win::VK_UP, 2},
-        {"Up at the top", 0, win::VK_UP, 0},
-        {"Home", 7, win::VK_HOME, 0},
-        {"End", 2, win::VK_END, 13},
-        {"PgDn moves a page less one row", 1, win::VK_NEXT, 5},
-        {"PgDn near the end", 11, win::VK_NEXT, 13},
-        {"PgUp", 9, win::VK_PRIOR, 5},
-        {"PgUp near the top", 2, win::VK_PRIOR, 0},
-        {"a letter", 0, 'H', 7},
-        {"a letter finds the next item with it", 1, 'B', 12},
-        {"a letter goes round past the end", 12, 'B', 1},
-        {"a letter no item starts with", 4, 'Z', 4},
-    };
-    for (const Case& c : cases) {
+    for (const ListKeyCase& c : ListKeyCases) {
         SCOPED_TRACE(c.name);
         list_.SetItemIndex(c.start);
         clicks_.clear();

@@ -5,9 +5,9 @@
 #include "tests/toolkit/support/BoxDriving.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/StaticText.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/dialogs/MessageBox.h"
 
 #include <gmock/gmock.h>
 
@@ -339,6 +339,24 @@ TEST_F(MessageBoxTest, TheErrorBoxShowsTheMessageWithAFullStopUnderTheTitle)
     Application->HandleException(std::runtime_error("'a' is not a valid integer value"));
     EXPECT_EQ(caption, "Velmora");
     EXPECT_EQ(text, "'a' is not a valid integer value.");
+}
+
+TEST_F(MessageBoxTest, TheErrorBoxShowsThroughTheDisplaySetForIt)
+{
+    std::vector<std::pair<std::string, std::string>> shown;
+    Application->SetErrorBoxDisplay(
+        [&](const std::string& text, const std::string& caption) { shown.emplace_back(text, caption); });
+    Application->SetTitle("Velmora");
+    Application->HandleException(std::runtime_error("Unable to write to C:\\WINDOWS\\win.ini"));
+    Application->ShowException("Already ends.");
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                         {"Unable to write to C:\\WINDOWS\\win.ini.", "Velmora"}, {"Already ends.", "Velmora"}}));
+    EXPECT_TRUE(Display().Beeps().empty()) << "no box of its own";
+
+    Application->SetErrorBoxDisplay({});
+    Application->ShowException("Shown nowhere");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(Display().Beeps().empty());
 }
 
 TEST_F(MessageBoxTest, AnErrorInAHandlerShowsTheErrorBoxOverItsFormWhichStaysOpen)

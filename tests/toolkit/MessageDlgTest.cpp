@@ -6,10 +6,10 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "platform/gdi/Gdi.h"
-#include "toolkit/Button.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/MessageDlg.h"
-#include "toolkit/StaticText.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/StaticText.h"
+#include "toolkit/dialogs/MessageBox.h"
+#include "toolkit/dialogs/MessageDlg.h"
 
 #include <gmock/gmock.h>
 

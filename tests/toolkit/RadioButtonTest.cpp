@@ -4,9 +4,9 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/GroupBox.h"
-#include "toolkit/RadioButton.h"
-#include "toolkit/RadioMark.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/RadioButton.h"
+#include "toolkit/controls/RadioMark.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/RadioGroup.h"
+#include "toolkit/controls/RadioGroup.h"
 
 #include <cstdint>
 #include <limits>

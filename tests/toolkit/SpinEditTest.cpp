@@ -5,8 +5,8 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 #include "tests/toolkit/support/TypeText.h"
 
-#include "toolkit/Edit.h"
-#include "toolkit/SpinEdit.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/SpinEdit.h"
 
 #include <climits>
 #include <string>

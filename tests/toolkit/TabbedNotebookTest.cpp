@@ -4,9 +4,9 @@
 #include "tests/toolkit/support/ControlInput.h"
 #include "tests/toolkit/support/ToolkitTest.h"
 
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/TabbedNotebook.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/TabbedNotebook.h"
 
 #include <set>
 #include <string>

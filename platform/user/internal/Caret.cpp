@@ -4,7 +4,6 @@
 #include "platform/user/internal/Caret.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/WindowSystem.h"
 
 namespace velmora {
 
@@ -36,7 +35,7 @@ void Caret::Show(Window* window)
         return;
     if (--hideCount_ == 0) {
         blinkPhaseOn_ = true;
-        nextBlink_ = system_.GetClock().Now() + blinkTime_;
+        nextBlink_ = clock_.Now() + blinkTime_;
     }
     Update();
 }
@@ -57,7 +56,7 @@ void Caret::SetPosition(win::POINT clientPoint)
         Invert();
     position_ = clientPoint;
     blinkPhaseOn_ = true;
-    nextBlink_ = system_.GetClock().Now() + blinkTime_;
+    nextBlink_ = clock_.Now() + blinkTime_;
     Update();
 }
 
@@ -119,17 +118,16 @@ void Caret::Update()
 void Caret::Invert()
 {
     drawn_ = !drawn_;
-    Window* owner = system_.Stack().Find(owner_);
+    Window* owner = stack_.Find(owner_);
     if (!owner)
         return;
-    Compositor& compositor = system_.TheCompositor();
-    win::HDC dc = compositor.GetDC(owner, false);
+    win::HDC dc = compositor_.GetDC(owner, false);
     win::RECT rect{position_.x, position_.y, position_.x + width_, position_.y + height_};
     win::InvertRect(dc, &rect);
-    compositor.ReleaseDC(dc);
-    win::POINT origin = system_.Stack().ClientOrigin(owner);
+    compositor_.ReleaseDC(dc);
+    win::POINT origin = stack_.ClientOrigin(owner);
     win::OffsetRect(&rect, origin.x, origin.y);
-    compositor.NoteDrawnBeneath(owner, Region(rect));
+    compositor_.NoteDrawnBeneath(owner, Region(rect));
 }
 
 } // namespace velmora

@@ -5,19 +5,20 @@
 #pragma once
 
 #include "platform/kernel/Clock.h"
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <optional>
 
 namespace velmora {
 
-class WindowSystem;
-
 class Caret {
 public:
     static constexpr win::UINT DefaultBlinkTime = 530;
 
-    explicit Caret(WindowSystem& system) : system_(system) {}
+    Caret(Clock& clock, WindowStack& stack, Compositor& compositor)
+        : clock_(clock), stack_(stack), compositor_(compositor)
+    {}
 
     // A new caret replaces the old one; it starts hidden, as on Windows.
     void Create(Window* owner, int width, int height);
@@ -44,7 +45,9 @@ private:
     void Update();
     void Invert();
 
-    WindowSystem& system_;
+    Clock& clock_;
+    WindowStack& stack_;
+    Compositor& compositor_;
     win::HWND owner_{};
     int width_ = 0;
     int height_ = 0;

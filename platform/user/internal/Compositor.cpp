@@ -5,7 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Task.h"
-#include "platform/user/WindowSystem.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,7 +23,8 @@ win::RECT ClientBounds(const Window* window)
 
 } // namespace
 
-Compositor::Compositor(WindowSystem& system, int width, int height) : system_(system)
+Compositor::Compositor(WindowStack& stack, Messenger& messages, PaintWatch watch, int width, int height)
+    : stack_(stack), messages_(messages), watch_(std::move(watch))
 {
     screenHandle_ = win::CreateBitmap(width, height, 1, 32, nullptr);
     screen_ = GetBitmapObject(screenHandle_);
@@ -54,7 +55,7 @@ void Compositor::NoteChanged(const Region& screenArea)
 
 void Compositor::Invalidate(Window* window, const Region& clientArea, bool erase)
 {
-    if (!system_.Stack().IsVisible(window))
+    if (!stack_.IsVisible(window))
         return;
     Region area = clientArea;
     area.Intersect(ClientBounds(window));
@@ -62,7 +63,7 @@ void Compositor::Invalidate(Window* window, const Region& clientArea, bool erase
         return;
     window->updateRegion.Add(area);
     window->eraseNeeded = window->eraseNeeded || erase;
-    win::POINT origin = system_.Stack().ClientOrigin(window);
+    win::POINT origin = stack_.ClientOrigin(window);
     area.Offset(origin.x, origin.y);
     NoteDrawnBeneath(window, area);
 }
@@ -74,19 +75,17 @@ void Compositor::InvalidateClient(Window* window, bool erase)
 
 void Compositor::InvalidateFrame(Window* window)
 {
-    WindowStack& stack = system_.Stack();
-    if (!stack.IsVisible(window) || window->rect == window->clientRect || window == stack.Desktop())
+    if (!stack_.IsVisible(window) || window->rect == window->clientRect || window == stack_.Desktop())
         return;
     window->frameNeeded = true;
-    Region frame(stack.ScreenRect(window));
-    frame.Subtract(stack.ScreenClientRect(window));
+    Region frame(stack_.ScreenRect(window));
+    frame.Subtract(stack_.ScreenClientRect(window));
     NoteDrawnBeneath(window, frame);
 }
 
 void Compositor::InvalidateScreenArea(Window* window, const Region& screenArea)
 {
-    WindowStack& stack = system_.Stack();
-    win::RECT clientRect = stack.ScreenClientRect(window);
+    win::RECT clientRect = stack_.ScreenClientRect(window);
     Region client = screenArea;
     client.Intersect(clientRect);
     Region frame = screenArea;
@@ -101,13 +100,11 @@ void Compositor::InvalidateScreenArea(Window* window, const Region& screenArea)
 
 void Compositor::Validate(Window* window, const Region* clientArea)
 {
-    window->painted = true;
     if (!clientArea) {
-        window->updateRegion.Clear();
-        window->frameNeeded = false;
-        window->eraseNeeded = false;
+        window->ValidateAll();
         return;
     }
+    window->painted = true;
     window->updateRegion.Subtract(*clientArea);
     if (window->updateRegion.IsEmpty())
         window->eraseNeeded = false;
@@ -117,10 +114,9 @@ void Compositor::NoteDrawnBeneath(Window* window, const Region& screenArea)
 {
     // Saved bits hold what lies beneath their window; a change to a window above it, or
     // to its own tree, leaves them as they are.
-    WindowStack& stack = system_.Stack();
-    Window* top = stack.TopLevelOf(window);
-    for (Window* candidate : stack.TopLevelWindows()) {
-        if (!candidate->savedBits || candidate == top || !stack.IsAbove(candidate, window))
+    Window* top = stack_.TopLevelOf(window);
+    for (Window* candidate : stack_.TopLevelWindows()) {
+        if (!candidate->savedBits || candidate == top || !stack_.IsAbove(candidate, window))
             continue;
         Region stale = screenArea;
         stale.Intersect(candidate->savedBits->rect);
@@ -130,16 +126,15 @@ void Compositor::NoteDrawnBeneath(Window* window, const Region& screenArea)
 
 Window* Compositor::WindowToPaint(win::HTASK task, win::HWND filter) const
 {
-    const WindowStack& stack = system_.Stack();
     auto wanted = [&](const Window* window) {
         return window->NeedsPaint() && (filter == win::HWND{} || window->handle == filter) &&
-               (window->task == win::HTASK{} || window->task == task) && stack.IsVisible(window);
+               (window->task == win::HTASK{} || window->task == task) && stack_.IsVisible(window);
     };
-    if (wanted(stack.Desktop()))
-        return stack.Desktop();
+    if (wanted(stack_.Desktop()))
+        return stack_.Desktop();
     Window* found = nullptr;
     // Parents before their children, so that a child paints over its parent's background.
-    std::vector<Window*> pending(stack.Desktop()->children.rbegin(), stack.Desktop()->children.rend());
+    std::vector<Window*> pending(stack_.Desktop()->children.rbegin(), stack_.Desktop()->children.rend());
     while (!pending.empty() && !found) {
         Window* window = pending.back();
         pending.pop_back();
@@ -152,28 +147,21 @@ Window* Compositor::WindowToPaint(win::HTASK task, win::HWND filter) const
     return found;
 }
 
-void Compositor::FinishPaintMessage(Window* window)
-{
-    if (!window->painted)
-        Validate(window, nullptr);
-}
-
 Compositor::Ownership Compositor::OwnershipWithin(const win::RECT& screenArea) const
 {
-    const WindowStack& stack = system_.Stack();
     Ownership ownership;
     auto add = [&](Window* window) {
-        win::RECT rect = stack.ScreenRect(window);
+        win::RECT rect = stack_.ScreenRect(window);
         win::RECT overlap;
         if (!win::IntersectRect(&overlap, &rect, &screenArea))
             return;
-        Region own = stack.OwnRegion(window);
+        Region own = stack_.OwnRegion(window);
         own.Intersect(screenArea);
         if (!own.IsEmpty())
             ownership.emplace_back(window, std::move(own));
     };
-    add(stack.Desktop());
-    std::vector<Window*> pending(stack.Desktop()->children.rbegin(), stack.Desktop()->children.rend());
+    add(stack_.Desktop());
+    std::vector<Window*> pending(stack_.Desktop()->children.rbegin(), stack_.Desktop()->children.rend());
     while (!pending.empty()) {
         Window* window = pending.back();
         pending.pop_back();
@@ -188,11 +176,10 @@ Compositor::Ownership Compositor::OwnershipWithin(const win::RECT& screenArea) c
 void Compositor::Recompose(const Ownership& before, const win::RECT& screenArea, Window* changed, bool repaintChanged,
                            const Region& restored)
 {
-    WindowStack& stack = system_.Stack();
     Ownership after = OwnershipWithin(screenArea);
     for (auto& [window, shows] : after) {
         Region fresh = shows;
-        bool inChanged = changed && (window == changed || stack.IsDescendant(changed, window));
+        bool inChanged = changed && (window == changed || stack_.IsDescendant(changed, window));
         if (!(repaintChanged && inChanged)) {
             auto previous = std::find_if(before.begin(), before.end(),
                                          [w = window](const auto& entry) { return entry.first == w; });
@@ -207,11 +194,10 @@ void Compositor::Recompose(const Ownership& before, const win::RECT& screenArea,
 
 void Compositor::SaveBitsBeneath(Window* window)
 {
-    WindowStack& stack = system_.Stack();
     window->savedBits.reset();
-    if (!window->windowClass || !(window->windowClass->style & win::CS_SAVEBITS) || window->parent != stack.Desktop())
+    if (!window->windowClass || !(window->windowClass->style & win::CS_SAVEBITS) || window->parent != stack_.Desktop())
         return;
-    win::RECT rect = stack.ScreenRect(window);
+    win::RECT rect = stack_.ScreenRect(window);
     win::RECT screen{0, 0, screen_->Width(), screen_->Height()};
     if (!win::IntersectRect(&rect, &rect, &screen))
         return;
@@ -242,23 +228,22 @@ Region Compositor::RestoreBitsBeneath(Window* window, const Region& screenArea)
 
 void Compositor::PaintFrameAndBackgroundNow(Window* window)
 {
-    Messenger& messages = system_.Messages();
-    WindowUse use(system_.Stack(), window);
+    WindowUse use(stack_, window);
     if (window->frameNeeded) {
         window->frameNeeded = false;
-        messages.Send(window, win::WM_NCPAINT, 1, 0);
+        messages_.Send(window, win::WM_NCPAINT, 1, 0);
     }
     if (window->freed || !window->eraseNeeded)
         return;
     window->eraseNeeded = false;
     Region clip = window->updateRegion;
-    win::POINT origin = system_.Stack().ClientOrigin(window);
+    win::POINT origin = stack_.ClientOrigin(window);
     clip.Offset(origin.x, origin.y);
-    clip.Intersect(system_.Stack().OwnRegion(window));
+    clip.Intersect(stack_.OwnRegion(window));
     win::HDC dc = MakeDC(origin, clip);
     win::LRESULT erased = 0;
     try {
-        erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0);
+        erased = messages_.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0);
     } catch (...) {
         ReleaseDC(dc); // an exception passing through (the session ending) leaks no DC
         throw;
@@ -287,15 +272,14 @@ win::HDC Compositor::MakeDC(win::POINT origin, const Region& clip)
 
 win::HDC Compositor::GetDC(Window* window, bool wholeWindow)
 {
-    WindowStack& stack = system_.Stack();
-    Region clip = stack.OwnRegion(window);
+    Region clip = stack_.OwnRegion(window);
     win::POINT origin;
     if (wholeWindow) {
-        win::RECT rect = stack.ScreenRect(window);
+        win::RECT rect = stack_.ScreenRect(window);
         origin = {rect.left, rect.top};
     } else {
-        origin = stack.ClientOrigin(window);
-        clip.Intersect(stack.ScreenClientRect(window));
+        origin = stack_.ClientOrigin(window);
+        clip.Intersect(stack_.ScreenClientRect(window));
     }
     return MakeDC(origin, clip);
 }
@@ -322,13 +306,12 @@ bool Compositor::ReleaseDC(win::HDC dc)
 
 win::HDC Compositor::BeginPaint(Window* window, win::PAINTSTRUCT& paint)
 {
-    Messenger& messages = system_.Messages();
-    WindowUse use(system_.Stack(), window);
+    WindowUse use(stack_, window);
     paint = win::PAINTSTRUCT{};
     window->painted = true;
     if (window->frameNeeded) {
         window->frameNeeded = false;
-        messages.Send(window, win::WM_NCPAINT, 1, 0);
+        messages_.Send(window, win::WM_NCPAINT, 1, 0);
         if (window->freed)
             return win::HDC{};
     }
@@ -337,18 +320,18 @@ win::HDC Compositor::BeginPaint(Window* window, win::PAINTSTRUCT& paint)
     bool erase = window->eraseNeeded;
     window->eraseNeeded = false;
     Region clip = update;
-    win::POINT origin = system_.Stack().ClientOrigin(window);
+    win::POINT origin = stack_.ClientOrigin(window);
     clip.Offset(origin.x, origin.y);
-    clip.Intersect(system_.Stack().OwnRegion(window));
+    clip.Intersect(stack_.OwnRegion(window));
     paint.hdc = MakeDC(origin, clip);
     if (paint.hdc != win::HDC{})
-        system_.GetCaret().HideForPaint(window);
+        watch_.starts(window);
     paint.rcPaint = update.Bounds();
     paint.fErase = window->eraseRefused ? win::TRUE : win::FALSE;
     window->eraseRefused = false;
     if (erase && paint.hdc != win::HDC{}) {
         try {
-            win::LRESULT erased = messages.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(paint.hdc), 0);
+            win::LRESULT erased = messages_.Send(window, win::WM_ERASEBKGND, static_cast<win::WPARAM>(paint.hdc), 0);
             paint.fErase = erased == 0 ? win::TRUE : win::FALSE;
         } catch (...) {
             EndPaint(window, paint);
@@ -361,7 +344,7 @@ win::HDC Compositor::BeginPaint(Window* window, win::PAINTSTRUCT& paint)
 void Compositor::EndPaint(Window* window, const win::PAINTSTRUCT& paint)
 {
     if (ReleaseDC(paint.hdc))
-        system_.GetCaret().ShowAfterPaint(window);
+        watch_.ends(window);
 }
 
 } // namespace velmora

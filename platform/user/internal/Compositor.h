@@ -12,19 +12,27 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Region.h"
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/WindowStack.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace velmora {
 
-class WindowSystem;
+// Told when a window's painting takes its DC and when it gives it back, so that what is
+// drawn over windows outside painting (the caret) steps aside meanwhile.
+struct PaintWatch {
+    std::function<void(Window*)> starts;
+    std::function<void(Window*)> ends;
+};
 
 class Compositor {
 public:
-    Compositor(WindowSystem& system, int width, int height);
+    // The compositor sends the frame and background messages through the messenger.
+    Compositor(WindowStack& stack, Messenger& messages, PaintWatch watch, int width, int height);
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
@@ -43,8 +51,6 @@ public:
     // Null validates the whole client area and the frame.
     void Validate(Window* window, const Region* clientArea);
     Window* WindowToPaint(win::HTASK task, win::HWND filter) const;
-    void StartPaintMessage(Window* window) { window->painted = false; }
-    void FinishPaintMessage(Window* window);
 
     // What each visible window shows within an area of the screen, to compare before and
     // after a change of the window tree.
@@ -86,7 +92,9 @@ private:
         Region clip;
     };
 
-    WindowSystem& system_;
+    WindowStack& stack_;
+    Messenger& messages_;
+    PaintWatch watch_;
     win::HBITMAP screenHandle_{};
     std::shared_ptr<Bitmap> screen_;
     Region changes_;

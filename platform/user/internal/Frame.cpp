@@ -5,7 +5,6 @@
 #include "platform/user/internal/Frame.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/WindowSystem.h"
 
 namespace velmora {
 namespace {
@@ -185,7 +184,7 @@ win::LRESULT Frame::HitTest(const Window& window, win::POINT point)
     return layout.border == Border::None ? win::HTNOWHERE : win::HTBORDER;
 }
 
-void Frame::Paint(const Window& window, win::HDC dc)
+void Frame::Paint(const Window& window, win::HDC dc, win::HFONT captionFont)
 {
     FrameLayout layout = LayoutOf(window);
     win::RECT bounds{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
@@ -193,7 +192,7 @@ void Frame::Paint(const Window& window, win::HDC dc)
     if (layout.caption) {
         win::RECT bar = CaptionBar(layout, window.rect);
         HorizontalLine(dc, bar.left, bar.right, bar.bottom, win::COLOR_WINDOWFRAME);
-        PaintCaption(window, dc);
+        PaintCaption(window, dc, captionFont);
     }
 }
 
@@ -235,7 +234,7 @@ void Frame::PaintBorder(const FrameLayout& layout, const win::RECT& bounds, bool
     }
 }
 
-void Frame::PaintCaption(const Window& window, win::HDC dc)
+void Frame::PaintCaption(const Window& window, win::HDC dc, win::HFONT captionFont)
 {
     FrameLayout layout = LayoutOf(window);
     if (!layout.caption)
@@ -262,8 +261,7 @@ void Frame::PaintCaption(const Window& window, win::HDC dc)
         VerticalLine(dc, box.left - 1, bar.top, bar.bottom, win::COLOR_WINDOWFRAME);
         text.right = box.left - 1;
     }
-    WindowSystem* system = WindowSystem::Current();
-    win::HFONT previousFont = win::SelectObject(dc, system ? system->CaptionFont() : win::HFONT{});
+    win::HFONT previousFont = win::SelectObject(dc, captionFont);
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, win::GetSysColor(active ? win::COLOR_CAPTIONTEXT : win::COLOR_INACTIVECAPTIONTEXT));
     win::DrawText(dc, window.text, &text, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);

@@ -38,9 +38,9 @@ public:
     static win::LRESULT HitTest(const Window& window, win::POINT windowPoint);
 
     // Draws the whole frame, or only the caption bar (what WM_NCACTIVATE repaints), on a
-    // DC whose origin is the window's top-left corner.
-    static void Paint(const Window& window, win::HDC dc);
-    static void PaintCaption(const Window& window, win::HDC dc);
+    // DC whose origin is the window's top-left corner; the title in `captionFont`.
+    static void Paint(const Window& window, win::HDC dc, win::HFONT captionFont);
+    static void PaintCaption(const Window& window, win::HDC dc, win::HFONT captionFont);
 
 private:
     static void PaintBorder(const FrameLayout& layout, const win::RECT& bounds, bool active, win::HDC dc);

@@ -4,8 +4,8 @@
 #include "platform/user/internal/MessagePump.h"
 
 #include "platform/kernel/Task.h"
-#include "platform/user/WindowSystem.h"
 #include "platform/user/internal/KeyboardLayout.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <cstdlib>
 
@@ -76,7 +76,7 @@ bool MessagePump::Peek(win::MSG& message, win::HWND filter, win::UINT first, win
 {
     if (Take(message, filter, first, last, remove))
         return true;
-    system_.GetDisplay().PollInput();
+    ties_.display.PollInput();
     return Take(message, filter, first, last, remove);
 }
 
@@ -90,11 +90,11 @@ void MessagePump::WaitForMessage()
 void MessagePump::Wait()
 {
     win::HTASK task = win::GetCurrentTask();
-    std::optional<Milliseconds> deadline = system_.Timers().NextDue(task);
-    if (std::optional<Milliseconds> blink = system_.GetCaret().NextBlink(); blink && (!deadline || *blink < *deadline))
+    std::optional<Milliseconds> deadline = ties_.timers.NextDue(task);
+    if (std::optional<Milliseconds> blink = ties_.caret.NextBlink(); blink && (!deadline || *blink < *deadline))
         deadline = blink;
-    if (system_.GetDisplay().WaitForInput(deadline) == WaitResult::Ended) {
-        MessageQueue& queue = system_.QueueOf(task);
+    if (ties_.display.WaitForInput(deadline) == WaitResult::Ended) {
+        MessageQueue& queue = ties_.queues.Of(task);
         if (!queue.QuitPosted())
             queue.PostQuit(0);
     }
@@ -104,12 +104,12 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
 {
     win::HTASK task = win::GetCurrentTask();
     win::DWORD now = win::GetTickCount();
-    win::POINT cursor = system_.Input().Cursor();
-    if (system_.EndRequested()) {
+    win::POINT cursor = ties_.input.Cursor();
+    if (ties_.endRequested) {
         message = win::MSG{win::HWND{}, win::WM_QUIT, 0, 0, now, cursor};
         return true;
     }
-    MessageQueue& queue = system_.QueueOf(task);
+    MessageQueue& queue = ties_.queues.Of(task);
     std::optional<win::MSG> found;
     auto& posted = queue.Posted();
     for (auto it = posted.begin(); it != posted.end(); ++it) {
@@ -128,10 +128,10 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
     if (!found)
         found = TakeInput(filter, first, last, remove);
     if (!found && InRange(win::WM_PAINT, first, last))
-        if (Window* window = system_.TheCompositor().WindowToPaint(task, filter))
+        if (Window* window = ties_.compositor.WindowToPaint(task, filter))
             found = win::MSG{window->handle, win::WM_PAINT, 0, 0, now, cursor};
     if (!found && InRange(win::WM_TIMER, first, last)) {
-        if (const Timer* timer = system_.Timers().FindDue(task, filter, system_.GetClock().Now())) {
+        if (const Timer* timer = ties_.timers.FindDue(task, filter, ties_.display.SessionClock().Now())) {
             found = win::MSG{timer->hwnd,
                              win::WM_TIMER,
                              static_cast<win::WPARAM>(timer->id),
@@ -139,15 +139,15 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
                              now,
                              cursor};
             if (remove)
-                system_.Timers().Rearm(timer->hwnd, timer->id, system_.GetClock().Now());
+                ties_.timers.Rearm(timer->hwnd, timer->id, ties_.display.SessionClock().Now());
         }
     }
     if (!found) {
-        system_.GetCaret().BlinkIfDue(system_.GetClock().Now()); // the caret blinks while the task is idle
+        ties_.caret.BlinkIfDue(ties_.display.SessionClock().Now()); // the caret blinks while the task is idle
         return false;
     }
     if (remove) {
-        HookChain& hooks = system_.Hooks();
+        HookChain& hooks = ties_.hooks;
         if (hooks.HasHooks(win::WH_GETMESSAGE, task))
             hooks.Call(win::WH_GETMESSAGE, task, win::HC_ACTION, 0, reinterpret_cast<win::LPARAM>(&*found));
         queue.lastRetrieved = *found;
@@ -158,12 +158,12 @@ bool MessagePump::Take(win::MSG& message, win::HWND filter, win::UINT first, win
 
 std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first, win::UINT last, bool remove)
 {
-    InputQueue& input = system_.Input();
+    InputQueue& input = ties_.input;
     while (!input.IsEmpty()) {
         const InputEvent event = input.Front();
         win::LRESULT hit = win::HTCLIENT;
         std::optional<win::MSG> message;
-        bool captured = system_.Manager().Capture() != nullptr;
+        bool captured = ties_.manager.Capture() != nullptr;
         switch (event.kind) {
         case InputEvent::Kind::MouseMove:
         case InputEvent::Kind::ButtonDown:
@@ -175,7 +175,7 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
             message = KeyMessage(event);
             break;
         case InputEvent::Kind::Character:
-            if (Window* focus = system_.Manager().Focus(); focus && system_.Stack().IsEnabledWithAncestors(focus))
+            if (Window* focus = ties_.manager.Focus(); focus && ties_.stack.IsEnabledWithAncestors(focus))
                 message = win::MSG{focus->handle, win::WM_CHAR, static_cast<unsigned char>(event.character), 1,
                                    event.time,    event.point};
             break;
@@ -184,7 +184,7 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
             input.PopFront(); // no window takes it
             continue;
         }
-        Window* target = system_.Stack().Find(message->hwnd);
+        Window* target = ties_.stack.Find(message->hwnd);
         if (target && target->task != win::HTASK{} && target->task != win::GetCurrentTask())
             return std::nullopt;
         if (!Matches(*message, filter, first, last))
@@ -195,7 +195,7 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
         if (!IsMouseMessage(message->message) || captured || !target)
             return message;
         TrackClick(*message, event.point);
-        WindowUse use(system_.Stack(), target);
+        WindowUse use(ties_.stack, target);
         if ((IsButtonDown(message->message) || IsDoubleClick(message->message)) &&
             ClickActivate(target, hit, message->message))
             continue; // the click activated its window and was eaten
@@ -207,19 +207,19 @@ std::optional<win::MSG> MessagePump::TakeInput(win::HWND filter, win::UINT first
 
 std::optional<win::MSG> MessagePump::MouseMessage(const InputEvent& event, win::LRESULT& hit)
 {
-    WindowManager& manager = system_.Manager();
-    WindowStack& stack = system_.Stack();
+    WindowManager& manager = ties_.manager;
+    WindowStack& stack = ties_.stack;
     win::UINT clientMessage = ClientMessage(event);
     // The buttons and keys held once this event has happened.
     auto held = [&](win::UINT key) {
         if (event.kind != InputEvent::Kind::MouseMove && event.virtualKey == key)
             return event.kind == InputEvent::Kind::ButtonDown;
-        return system_.Input().IsDown(key);
+        return ties_.input.IsDown(key);
     };
     win::WPARAM keys = static_cast<win::WPARAM>(
         (held(win::VK_LBUTTON) ? win::MK_LBUTTON : 0) | (held(win::VK_RBUTTON) ? win::MK_RBUTTON : 0) |
-        (held(win::VK_MBUTTON) ? win::MK_MBUTTON : 0) | (system_.Input().IsDown(win::VK_SHIFT) ? win::MK_SHIFT : 0) |
-        (system_.Input().IsDown(win::VK_CONTROL) ? win::MK_CONTROL : 0));
+        (held(win::VK_MBUTTON) ? win::MK_MBUTTON : 0) | (ties_.input.IsDown(win::VK_SHIFT) ? win::MK_SHIFT : 0) |
+        (ties_.input.IsDown(win::VK_CONTROL) ? win::MK_CONTROL : 0));
     Window* window = manager.Capture();
     hit = win::HTCLIENT;
     if (!window) {
@@ -240,7 +240,7 @@ std::optional<win::MSG> MessagePump::MouseMessage(const InputEvent& event, win::
         message.lParam = win::MAKELPARAM(static_cast<win::WORD>(event.point.x), static_cast<win::WORD>(event.point.y));
     }
     if (IsButtonDown(message.message) && message.message == lastClickMessage_ && message.hwnd == lastClickWindow_ &&
-        event.time - lastClickTime_ <= system_.Parameters().DoubleClickTime() &&
+        event.time - lastClickTime_ <= ties_.parameters.DoubleClickTime() &&
         std::abs(event.point.x - lastClickPoint_.x) <= win::GetSystemMetrics(win::SM_CXDOUBLECLK) / 2 &&
         std::abs(event.point.y - lastClickPoint_.y) <= win::GetSystemMetrics(win::SM_CYDOUBLECLK) / 2 &&
         (hit != win::HTCLIENT || (window->windowClass && (window->windowClass->style & win::CS_DBLCLKS))))
@@ -262,7 +262,7 @@ void MessagePump::TrackClick(const win::MSG& message, win::POINT screen)
 
 std::optional<win::MSG> MessagePump::KeyMessage(const InputEvent& event)
 {
-    WindowManager& manager = system_.Manager();
+    WindowManager& manager = ties_.manager;
     Window* target = manager.Focus();
     bool down = event.kind == InputEvent::Kind::KeyDown;
     bool system = (event.alt && !event.control) || event.virtualKey == win::VK_F10 || event.virtualKey == win::VK_MENU;
@@ -271,7 +271,7 @@ std::optional<win::MSG> MessagePump::KeyMessage(const InputEvent& event)
         target = manager.Active();
         system = true;
     }
-    if (!target || !system_.Stack().IsEnabledWithAncestors(target))
+    if (!target || !ties_.stack.IsEnabledWithAncestors(target))
         return std::nullopt;
     win::UINT message =
         down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
@@ -285,13 +285,13 @@ std::optional<win::MSG> MessagePump::KeyMessage(const InputEvent& event)
 
 bool MessagePump::ClickActivate(Window* window, win::LRESULT hit, win::UINT message)
 {
-    WindowManager& manager = system_.Manager();
-    Window* top = system_.Stack().TopLevelOf(window);
-    if (!top || top == system_.Stack().Desktop() || top == manager.Active() || !manager.CanActivate(top))
+    WindowManager& manager = ties_.manager;
+    Window* top = ties_.stack.TopLevelOf(window);
+    if (!top || top == ties_.stack.Desktop() || top == manager.Active() || !manager.CanActivate(top))
         return false;
     win::LRESULT answer =
-        system_.Messages().Send(window, win::WM_MOUSEACTIVATE, static_cast<win::WPARAM>(top->handle),
-                                win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(message)));
+        ties_.messages.Send(window, win::WM_MOUSEACTIVATE, static_cast<win::WPARAM>(top->handle),
+                            win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(message)));
     if (window->freed)
         return true;
     if ((answer == win::MA_ACTIVATE || answer == win::MA_ACTIVATEANDEAT) && !top->freed)
@@ -305,8 +305,8 @@ void MessagePump::SetCursorFor(Window* window, win::LRESULT hit, win::UINT messa
     win::UINT clientMessage = message >= win::WM_MOUSEFIRST
                                   ? message
                                   : static_cast<win::UINT>(message - win::WM_NCMOUSEMOVE + win::WM_MOUSEMOVE);
-    system_.Messages().Send(window, win::WM_SETCURSOR, static_cast<win::WPARAM>(window->handle),
-                            win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(clientMessage)));
+    ties_.messages.Send(window, win::WM_SETCURSOR, static_cast<win::WPARAM>(window->handle),
+                        win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(clientMessage)));
 }
 
 } // namespace velmora

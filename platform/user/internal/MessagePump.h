@@ -5,18 +5,45 @@
 // first, whichever loop removes it. When nothing is there, GetMessage waits on the display.
 #pragma once
 
+#include "platform/user/Display.h"
+#include "platform/user/SessionEnding.h"
+#include "platform/user/internal/Caret.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/HookChain.h"
 #include "platform/user/internal/InputQueue.h"
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/SystemParameters.h"
+#include "platform/user/internal/TimerList.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <optional>
 
 namespace velmora {
 
-class WindowSystem;
+// What the pump works with: where messages come from (the tasks' queues, the input
+// queue, the timers, the compositor's windows to paint), what routes input (stack,
+// manager, messenger), the hooks every removed message passes, the caret it blinks while
+// idle, the display it waits on, and the session's end once it is asked for.
+struct PumpTies {
+    Display& display;
+    const std::optional<SessionEnding::Kind>& endRequested;
+    WindowStack& stack;
+    InputQueue& input;
+    TaskQueues& queues;
+    TimerList& timers;
+    HookChain& hooks;
+    Messenger& messages;
+    WindowManager& manager;
+    Compositor& compositor;
+    Caret& caret;
+    const SystemParameters& parameters;
+};
 
 class MessagePump {
 public:
-    explicit MessagePump(WindowSystem& system) : system_(system) {}
+    explicit MessagePump(const PumpTies& ties) : ties_(ties) {}
 
     // GetMessage: false for WM_QUIT.
     bool Get(win::MSG& message, win::HWND filter, win::UINT first, win::UINT last);
@@ -33,7 +60,7 @@ private:
     void TrackClick(const win::MSG& message, win::POINT screen);
     void Wait();
 
-    WindowSystem& system_;
+    PumpTies ties_;
     // The last button press, for double-click detection.
     win::UINT lastClickMessage_ = 0;
     win::HWND lastClickWindow_{};

@@ -6,6 +6,7 @@
 #include "platform/user/WinUser.h"
 
 #include <deque>
+#include <map>
 
 namespace velmora {
 
@@ -35,6 +36,15 @@ private:
     std::deque<win::MSG> posted_;
     bool quitPosted_ = false;
     int quitCode_ = 0;
+};
+
+// Every task's queue, made when first asked for.
+class TaskQueues {
+public:
+    MessageQueue& Of(win::HTASK task) { return queues_[task]; }
+
+private:
+    std::map<win::HTASK, MessageQueue> queues_;
 };
 
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include "platform/user/internal/Messenger.h"
 
 #include "platform/kernel/Task.h"
-#include "platform/user/WindowSystem.h"
 
 namespace velmora {
 
@@ -16,25 +15,24 @@ win::LRESULT Messenger::Send(win::HWND hwnd, win::UINT message, win::WPARAM wPar
 {
     if (hwnd == win::HWND_BROADCAST) {
         std::vector<win::HWND> targets;
-        for (Window* window : system_.Stack().TopLevelWindows())
+        for (Window* window : stack_.TopLevelWindows())
             targets.push_back(window->handle);
         for (win::HWND target : targets)
-            if (Window* window = system_.Stack().Find(target))
+            if (Window* window = stack_.Find(target))
                 Send(window, message, wParam, lParam);
         return 1;
     }
-    Window* window = system_.Stack().Find(hwnd);
+    Window* window = stack_.Find(hwnd);
     return window ? Send(window, message, wParam, lParam) : 0;
 }
 
 win::LRESULT Messenger::Send(Window* window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
-    HookChain& hooks = system_.Hooks();
     win::HTASK task = TaskOf(window);
-    if (hooks.HasHooks(win::WH_CALLWNDPROC, task)) {
-        WindowUse use(system_.Stack(), window);
+    if (hooks_.HasHooks(win::WH_CALLWNDPROC, task)) {
+        WindowUse use(stack_, window);
         win::CWPSTRUCT call{lParam, wParam, message, window->handle};
-        hooks.Call(win::WH_CALLWNDPROC, task, win::HC_ACTION, 0, reinterpret_cast<win::LPARAM>(&call));
+        hooks_.Call(win::WH_CALLWNDPROC, task, win::HC_ACTION, 0, reinterpret_cast<win::LPARAM>(&call));
         if (window->freed)
             return 0;
     }
@@ -45,7 +43,7 @@ win::LRESULT Messenger::Deliver(Window* window, win::UINT message, win::WPARAM w
 {
     if (!window->procedure || window->freed)
         return 0;
-    WindowUse use(system_.Stack(), window);
+    WindowUse use(stack_, window);
     win::HTASK task = TaskOf(window);
     if (task == win::GetCurrentTask())
         return window->procedure(window->handle, message, wParam, lParam);
@@ -62,13 +60,13 @@ win::LRESULT Messenger::Deliver(Window* window, win::UINT message, win::WPARAM w
 bool Messenger::Post(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (hwnd == win::HWND_BROADCAST) {
-        for (Window* window : system_.Stack().TopLevelWindows())
+        for (Window* window : stack_.TopLevelWindows())
             PostToTask(TaskOf(window), window->handle, message, wParam, lParam);
         return true;
     }
     if (hwnd == win::HWND{})
         return PostToTask(win::GetCurrentTask(), hwnd, message, wParam, lParam);
-    Window* window = system_.Stack().Find(hwnd);
+    Window* window = stack_.Find(hwnd);
     return window && PostToTask(TaskOf(window), hwnd, message, wParam, lParam);
 }
 
@@ -76,8 +74,8 @@ bool Messenger::PostToTask(win::HTASK task, win::HWND hwnd, win::UINT message, w
 {
     if (!win::IsTask(task))
         return false;
-    win::MSG posted{hwnd, message, wParam, lParam, win::GetTickCount(), system_.Input().Cursor()};
-    return system_.QueueOf(task).Post(posted);
+    win::MSG posted{hwnd, message, wParam, lParam, win::GetTickCount(), input_.Cursor()};
+    return queues_.Of(task).Post(posted);
 }
 
 win::LRESULT Messenger::Dispatch(const win::MSG& message)
@@ -87,17 +85,16 @@ win::LRESULT Messenger::Dispatch(const win::MSG& message)
         procedure(message.hwnd, message.message, message.wParam, win::GetTickCount());
         return 0;
     }
-    Window* window = system_.Stack().Find(message.hwnd);
+    Window* window = stack_.Find(message.hwnd);
     if (!window)
         return 0;
     if (message.message != win::WM_PAINT)
         return Deliver(window, message.message, message.wParam, message.lParam);
-    WindowUse use(system_.Stack(), window);
-    system_.TheCompositor().StartPaintMessage(window);
+    WindowUse use(stack_, window);
+    window->StartPaintMessage();
     win::LRESULT result = Deliver(window, message.message, message.wParam, message.lParam);
-    // A procedure that answers WM_PAINT without painting would be sent it for ever.
     if (!window->freed)
-        system_.TheCompositor().FinishPaintMessage(window);
+        window->FinishPaintMessage();
     return result;
 }
 

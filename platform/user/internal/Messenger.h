@@ -3,15 +3,19 @@
 // receiving window's task; a posted one waits in that task's queue.
 #pragma once
 
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/HookChain.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/WindowStack.h"
 
 namespace velmora {
 
-class WindowSystem;
-
 class Messenger {
 public:
-    explicit Messenger(WindowSystem& system) : system_(system) {}
+    // The input queue gives a posted message its cursor position.
+    Messenger(WindowStack& stack, HookChain& hooks, const InputQueue& input, TaskQueues& queues)
+        : stack_(stack), hooks_(hooks), input_(input), queues_(queues)
+    {}
 
     // 0 for a window that is gone. HWND_BROADCAST goes to every top-level window.
     win::LRESULT Send(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
@@ -30,7 +34,10 @@ public:
 private:
     win::HTASK TaskOf(const Window* window) const;
 
-    WindowSystem& system_;
+    WindowStack& stack_;
+    HookChain& hooks_;
+    const InputQueue& input_;
+    TaskQueues& queues_;
     int otherTaskSends_ = 0;
 };
 

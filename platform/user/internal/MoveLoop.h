@@ -3,27 +3,35 @@
 // it by the arrow keys, ends on Enter and puts it back on Esc.
 #pragma once
 
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/MessagePump.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowPlacement.h"
+#include "platform/user/internal/WindowStack.h"
 
 namespace velmora {
 
-class WindowSystem;
-
 class MoveLoop {
 public:
-    MoveLoop(WindowSystem& system, Window* window) : system_(system), window_(window) {}
+    MoveLoop(WindowStack& stack, WindowManager& manager, WindowPlacement& placement, MessagePump& pump,
+             Messenger& messages)
+        : stack_(stack), manager_(manager), placement_(placement), pump_(pump), messages_(messages)
+    {}
 
     // byMouse: the left button went down on the caption at `anchor` (screen) and its
     // release ends the move.
-    void Run(bool byMouse, win::POINT anchor);
+    void Run(Window* window, bool byMouse, win::POINT anchor);
 
 private:
-    void MoveTo(int left, int top);
+    void MoveTo(Window* window, int left, int top);
     // True when the key ends the move.
-    bool OnKey(win::WPARAM key, const win::RECT& start);
+    bool OnKey(Window* window, win::WPARAM key, const win::RECT& start);
 
-    WindowSystem& system_;
-    Window* window_;
+    WindowStack& stack_;
+    WindowManager& manager_;
+    WindowPlacement& placement_;
+    MessagePump& pump_;
+    Messenger& messages_;
 };
 
 } // namespace velmora

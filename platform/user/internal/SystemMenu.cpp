@@ -4,7 +4,6 @@
 #include "platform/user/internal/SystemMenu.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/WindowSystem.h"
 #include "platform/user/internal/Frame.h"
 
 #include <cctype>
@@ -42,9 +41,60 @@ void Fill(win::HDC dc, const win::RECT& rect, int colorIndex)
     win::DeleteObject(brush);
 }
 
+constexpr const char* PopupClassName = "#32768";
+
 } // namespace
 
-SystemMenu::SystemMenu(WindowSystem& system, Window* owner) : system_(system), owner_(owner)
+// One open menu: its items, its popup and the item selected.
+class SystemMenu::Open {
+public:
+    struct Item {
+        std::string text;        // "&" marks the mnemonic; a tab starts the shortcut
+        win::WPARAM command = 0; // 0 for a separator
+        bool enabled = true;
+    };
+
+    Open(const MenuTies& ties, Window* owner);
+    win::WPARAM Track(bool byKeyboard);
+    void Paint(win::HDC dc) const;
+
+private:
+    // What a message does to the open menu: nothing yet, or the end with a command (0
+    // when cancelled).
+    std::optional<win::WPARAM> OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard);
+    std::optional<win::WPARAM> OnKey(const win::MSG& message);
+    int ItemAt(win::POINT screen) const;
+    win::RECT ItemRect(int index) const; // client coordinates of the popup
+    void Select(int index);
+    void Step(int direction);
+    int ItemOfMnemonic(char character) const;
+    bool OnOwnerBox(win::POINT screen) const;
+    void CreatePopup();
+
+    const MenuTies& ties_;
+    Window* owner_;
+    std::vector<Item> items_;
+    win::HWND popup_{};
+    int selected_ = -1;
+    int width_ = 0;
+};
+
+SystemMenu::SystemMenu(ClassRegistry& classes, const MenuTies& ties) : ties_(ties)
+{
+    win::WNDCLASS popupClass{};
+    popupClass.style = win::CS_SAVEBITS;
+    popupClass.lpfnWndProc = PopupProcedure;
+    popupClass.lpszClassName = PopupClassName;
+    if (WindowClass* registered = classes.Register(popupClass))
+        registered->neverActive = true;
+}
+
+win::WPARAM SystemMenu::Track(Window* owner, bool byKeyboard)
+{
+    return Open(ties_, owner).Track(byKeyboard);
+}
+
+SystemMenu::Open::Open(const MenuTies& ties, Window* owner) : ties_(ties), owner_(owner)
 {
     bool dialog = Frame::LayoutOf(*owner).border == Border::Dialog;
     if (dialog) {
@@ -62,7 +112,7 @@ SystemMenu::SystemMenu(WindowSystem& system, Window* owner) : system_(system), o
               {"S&witch To...\tCtrl+Esc", win::SC_TASKLIST, false}};
 }
 
-win::RECT SystemMenu::ItemRect(int index) const
+win::RECT SystemMenu::Open::ItemRect(int index) const
 {
     int top = 1;
     for (int i = 0; i < index; ++i)
@@ -72,10 +122,10 @@ win::RECT SystemMenu::ItemRect(int index) const
     return {1, top, width_ - 1, top + height};
 }
 
-void SystemMenu::CreatePopup()
+void SystemMenu::Open::CreatePopup()
 {
     win::HDC measure = win::CreateCompatibleDC(win::HDC{});
-    win::SelectObject(measure, system_.MenuFont());
+    win::SelectObject(measure, ties_.font);
     int textWidth = 0;
     int shortcutWidth = 0;
     for (const Item& item : items_) {
@@ -86,51 +136,51 @@ void SystemMenu::CreatePopup()
     width_ = 2 + LeftMargin + textWidth + (shortcutWidth ? ShortcutGap + shortcutWidth : 0) + RightMargin;
     int height = ItemRect(static_cast<int>(items_.size()) - 1).bottom + 1;
 
-    WindowStack& stack = system_.Stack();
+    WindowStack& stack = ties_.stack;
     win::RECT box = Frame::SystemMenuBox(Frame::LayoutOf(*owner_), owner_->rect);
     win::RECT ownerScreen = stack.ScreenRect(owner_);
     int left = std::clamp(ownerScreen.left + box.left, 0, std::max(0, stack.Width() - width_));
     int top = ownerScreen.top + box.bottom + 1;
     if (top + height > stack.Height())
         top = std::max(0, ownerScreen.top + box.top - height);
-    popup_ = system_.Lifecycle().Create(win::WS_EX_TOPMOST, system_.MenuClass()->name.c_str(), "", win::WS_POPUP, left,
-                                        top, width_, height, owner_->handle, win::HMENU{}, win::HINSTANCE{}, nullptr);
+    popup_ = ties_.lifecycle.Create(win::WS_EX_TOPMOST, PopupClassName, "", win::WS_POPUP, left, top, width_, height,
+                                    owner_->handle, win::HMENU{}, win::HINSTANCE{}, nullptr);
     Window* popup = stack.Find(popup_);
     if (!popup)
         return;
     popup->userData = reinterpret_cast<win::LONG_PTR>(this);
-    system_.Placement().SetPosition(popup, win::HWND_TOPMOST, 0, 0, 0, 0,
-                                    win::SWP_SHOWWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+    ties_.placement.SetPosition(popup, win::HWND_TOPMOST, 0, 0, 0, 0,
+                                win::SWP_SHOWWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
 }
 
-win::WPARAM SystemMenu::Track(bool byKeyboard)
+win::WPARAM SystemMenu::Open::Track(bool byKeyboard)
 {
-    WindowManager& manager = system_.Manager();
-    WindowUse use(system_.Stack(), owner_);
+    WindowManager& manager = ties_.manager;
+    WindowUse use(ties_.stack, owner_);
     CreatePopup();
-    Window* popup = system_.Stack().Find(popup_);
+    Window* popup = ties_.stack.Find(popup_);
     if (!popup)
         return 0;
     manager.SetCapture(popup);
     struct Close {
-        WindowSystem& system;
+        const MenuTies& ties;
         win::HWND popup;
         ~Close()
         {
-            if (Window* window = system.Stack().Find(popup)) {
-                if (system.Manager().Capture() == window)
-                    system.Manager().ReleaseCapture();
+            if (Window* window = ties.stack.Find(popup)) {
+                if (ties.manager.Capture() == window)
+                    ties.manager.ReleaseCapture();
                 window->userData = 0;
-                system.Lifecycle().Destroy(window);
+                ties.lifecycle.Destroy(window);
             }
         }
-    } close{system_, popup_};
+    } close{ties_, popup_};
     if (byKeyboard)
         Step(1);
     const win::DWORD opened = win::GetTickCount();
     win::MSG message;
     while (true) {
-        if (!system_.Pump().Get(message, win::HWND{}, 0, 0)) {
+        if (!ties_.pump.Get(message, win::HWND{}, 0, 0)) {
             win::PostQuitMessage(static_cast<int>(message.wParam)); // for the loop outside
             return 0;
         }
@@ -142,13 +192,13 @@ win::WPARAM SystemMenu::Track(bool byKeyboard)
         else if (message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST)
             outcome = OnKey(message);
         else
-            system_.Messages().Dispatch(message);
+            ties_.messages.Dispatch(message);
         if (outcome)
             return *outcome;
     }
 }
 
-std::optional<win::WPARAM> SystemMenu::OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard)
+std::optional<win::WPARAM> SystemMenu::Open::OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard)
 {
     int index = ItemAt(message.pt);
     const Item* item = index >= 0 ? &items_[static_cast<std::size_t>(index)] : nullptr;
@@ -165,7 +215,7 @@ std::optional<win::WPARAM> SystemMenu::OnMouse(const win::MSG& message, win::DWO
             Select(index);
             return std::nullopt;
         }
-        if (OnOwnerBox(message.pt) && message.time - opened <= system_.Parameters().DoubleClickTime())
+        if (OnOwnerBox(message.pt) && message.time - opened <= ties_.parameters.DoubleClickTime())
             return win::SC_CLOSE;
         return 0; // a press outside the menu cancels it
     case win::WM_LBUTTONUP:
@@ -178,7 +228,7 @@ std::optional<win::WPARAM> SystemMenu::OnMouse(const win::MSG& message, win::DWO
     }
 }
 
-std::optional<win::WPARAM> SystemMenu::OnKey(const win::MSG& message)
+std::optional<win::WPARAM> SystemMenu::Open::OnKey(const win::MSG& message)
 {
     if (message.message != win::WM_KEYDOWN && message.message != win::WM_SYSKEYDOWN)
         return std::nullopt; // and the keyboard
@@ -207,12 +257,12 @@ std::optional<win::WPARAM> SystemMenu::OnKey(const win::MSG& message)
     }
 }
 
-int SystemMenu::ItemAt(win::POINT screen) const
+int SystemMenu::Open::ItemAt(win::POINT screen) const
 {
-    Window* popup = system_.Stack().Find(popup_);
+    Window* popup = ties_.stack.Find(popup_);
     if (!popup)
         return -1;
-    win::POINT origin = system_.Stack().ClientOrigin(popup);
+    win::POINT origin = ties_.stack.ClientOrigin(popup);
     win::POINT point{screen.x - origin.x, screen.y - origin.y};
     for (int index = 0; index < static_cast<int>(items_.size()); ++index) {
         win::RECT rect = ItemRect(index);
@@ -222,16 +272,16 @@ int SystemMenu::ItemAt(win::POINT screen) const
     return -1;
 }
 
-void SystemMenu::Select(int index)
+void SystemMenu::Open::Select(int index)
 {
     if (index == selected_)
         return;
     selected_ = index;
-    if (Window* popup = system_.Stack().Find(popup_))
-        system_.TheCompositor().InvalidateClient(popup, false);
+    if (Window* popup = ties_.stack.Find(popup_))
+        ties_.compositor.InvalidateClient(popup, false);
 }
 
-void SystemMenu::Step(int direction)
+void SystemMenu::Open::Step(int direction)
 {
     int count = static_cast<int>(items_.size());
     int index = selected_;
@@ -244,7 +294,7 @@ void SystemMenu::Step(int direction)
     }
 }
 
-int SystemMenu::ItemOfMnemonic(char character) const
+int SystemMenu::Open::ItemOfMnemonic(char character) const
 {
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     for (int index = 0; index < static_cast<int>(items_.size()); ++index) {
@@ -257,17 +307,17 @@ int SystemMenu::ItemOfMnemonic(char character) const
     return -1;
 }
 
-bool SystemMenu::OnOwnerBox(win::POINT screen) const
+bool SystemMenu::Open::OnOwnerBox(win::POINT screen) const
 {
     win::RECT box = Frame::SystemMenuBox(Frame::LayoutOf(*owner_), owner_->rect);
-    win::RECT ownerScreen = system_.Stack().ScreenRect(owner_);
+    win::RECT ownerScreen = ties_.stack.ScreenRect(owner_);
     win::OffsetRect(&box, ownerScreen.left, ownerScreen.top);
     return win::PtInRect(&box, screen);
 }
 
-void SystemMenu::Paint(win::HDC dc) const
+void SystemMenu::Open::Paint(win::HDC dc) const
 {
-    Window* popup = system_.Stack().Find(popup_);
+    Window* popup = ties_.stack.Find(popup_);
     if (!popup)
         return;
     win::RECT bounds{0, 0, popup->rect.right - popup->rect.left, popup->rect.bottom - popup->rect.top};
@@ -275,7 +325,7 @@ void SystemMenu::Paint(win::HDC dc) const
     win::HBRUSH frame = win::CreateSolidBrush(win::GetSysColor(win::COLOR_WINDOWFRAME));
     win::FrameRect(dc, &bounds, frame);
     win::DeleteObject(frame);
-    win::SelectObject(dc, system_.MenuFont());
+    win::SelectObject(dc, ties_.font);
     win::SetBkMode(dc, win::TRANSPARENT);
     int shortcutLeft = LeftMargin;
     for (const Item& item : items_)
@@ -301,22 +351,20 @@ void SystemMenu::Paint(win::HDC dc) const
     }
 }
 
-win::LRESULT SystemMenu::Procedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
+win::LRESULT SystemMenu::PopupProcedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam)
 {
-    WindowSystem* system = WindowSystem::Current();
-    Window* window = system ? system->Stack().Find(hwnd) : nullptr;
-    if (!window)
+    if (!win::IsWindow(hwnd))
         return 0;
-    auto* menu = reinterpret_cast<const SystemMenu*>(window->userData);
+    auto* menu = reinterpret_cast<const Open*>(win::GetWindowLongPtr(hwnd, win::GWLP_USERDATA));
     switch (message) {
     case win::WM_ERASEBKGND:
         return 1; // the paint covers every pixel
     case win::WM_PAINT: {
         win::PAINTSTRUCT paint;
-        win::HDC dc = system->TheCompositor().BeginPaint(window, paint);
+        win::HDC dc = win::BeginPaint(hwnd, &paint);
         if (menu && dc != win::HDC{})
             menu->Paint(dc);
-        system->TheCompositor().EndPaint(window, paint);
+        win::EndPaint(hwnd, &paint);
         return 0;
     }
     default:

@@ -6,54 +6,46 @@
 // press that opened it, chooses Close, as double-clicking the box does.
 #pragma once
 
-#include "platform/user/internal/Window.h"
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "platform/user/internal/ClassRegistry.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/MessagePump.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/SystemParameters.h"
+#include "platform/user/internal/WindowLifecycle.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowPlacement.h"
+#include "platform/user/internal/WindowStack.h"
 
 namespace velmora {
 
-class WindowSystem;
+// What the system menu works with: it makes its popup through the lifecycle and places
+// it, runs its loop on the pump, and draws in the menu font.
+struct MenuTies {
+    WindowStack& stack;
+    WindowManager& manager;
+    WindowPlacement& placement;
+    WindowLifecycle& lifecycle;
+    MessagePump& pump;
+    Messenger& messages;
+    Compositor& compositor;
+    const SystemParameters& parameters;
+    win::HFONT font;
+};
 
 class SystemMenu {
 public:
-    struct Item {
-        std::string text;        // "&" marks the mnemonic; a tab starts the shortcut
-        win::WPARAM command = 0; // 0 for a separator
-        bool enabled = true;
-    };
+    // Registers the popup's class, one of the window system's own.
+    SystemMenu(ClassRegistry& classes, const MenuTies& ties);
 
-    SystemMenu(WindowSystem& system, Window* owner);
-
-    // Runs the menu; the SC_ command chosen, or 0 when it was cancelled.
-    win::WPARAM Track(bool byKeyboard);
-
-    const std::vector<Item>& Items() const { return items_; }
-    int Selected() const { return selected_; }
-    // Window procedure of the menu popup class.
-    static win::LRESULT Procedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    // Runs the owner's menu; the SC_ command chosen, or 0 when it was cancelled.
+    win::WPARAM Track(Window* owner, bool byKeyboard);
 
 private:
-    // What a message does to the open menu: nothing yet, or the end with a command (0
-    // when cancelled).
-    std::optional<win::WPARAM> OnMouse(const win::MSG& message, win::DWORD opened, bool byKeyboard);
-    std::optional<win::WPARAM> OnKey(const win::MSG& message);
-    int ItemAt(win::POINT screen) const;
-    win::RECT ItemRect(int index) const; // client coordinates of the popup
-    void Select(int index);
-    void Step(int direction);
-    int ItemOfMnemonic(char character) const;
-    bool OnOwnerBox(win::POINT screen) const;
-    void Paint(win::HDC dc) const;
-    void CreatePopup();
+    class Open;
+    // Window procedure of the popup class: paints the open menu the popup belongs to.
+    static win::LRESULT PopupProcedure(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-    WindowSystem& system_;
-    Window* owner_;
-    std::vector<Item> items_;
-    win::HWND popup_{};
-    int selected_ = -1;
-    int width_ = 0;
+    MenuTies ties_;
 };
 
 } // namespace velmora

@@ -54,6 +54,21 @@ struct Window {
     bool freed = false;      // the handle is gone; the record waits for busy to reach 0
     int busy = 0;            // calls into the window under way
     bool NeedsPaint() const { return frameNeeded || !updateRegion.IsEmpty(); }
+    // Nothing is left to paint, frame and client alike.
+    void ValidateAll()
+    {
+        painted = true;
+        updateRegion.Clear();
+        frameNeeded = false;
+        eraseNeeded = false;
+    }
+    // Around WM_PAINT: a procedure that answers it without painting would be sent it for ever.
+    void StartPaintMessage() { painted = false; }
+    void FinishPaintMessage()
+    {
+        if (!painted)
+            ValidateAll();
+    }
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };
 

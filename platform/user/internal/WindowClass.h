@@ -19,7 +19,8 @@ struct WindowClass {
     win::HCURSOR cursor{};
     win::HBRUSH background{};
     std::string menuName;
-    int windowCount = 0; // live windows of the class; a class in use cannot be unregistered
+    bool neverActive = false; // the window system's menus: their windows never take the activation
+    int windowCount = 0;      // live windows of the class; a class in use cannot be unregistered
 };
 
 } // namespace velmora

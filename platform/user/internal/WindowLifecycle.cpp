@@ -3,7 +3,6 @@
 #include "platform/user/internal/WindowLifecycle.h"
 
 #include "platform/kernel/Task.h"
-#include "platform/user/WindowSystem.h"
 
 #include <optional>
 
@@ -18,26 +17,25 @@ constexpr int CascadeCount = 8;
 std::optional<WindowLifecycle::Placement> WindowLifecycle::Place(win::DWORD style, int x, int y, int width, int height,
                                                                  win::HWND parent)
 {
-    WindowStack& stack = system_.Stack();
-    Placement place{stack.Desktop(), win::HWND{}, style, {x, y, x, y}};
+    Placement place{stack_.Desktop(), win::HWND{}, style, {x, y, x, y}};
     if (style & win::WS_CHILD) {
-        place.parent = stack.Find(parent);
+        place.parent = stack_.Find(parent);
         if (!place.parent)
             return std::nullopt;
     } else if (parent != win::HWND{}) {
-        Window* owner = stack.Find(parent);
-        if (!owner || owner == stack.Desktop())
+        Window* owner = stack_.Find(parent);
+        if (!owner || owner == stack_.Desktop())
             return std::nullopt;
-        place.owner = stack.TopLevelOf(owner)->handle; // a window is owned by a top-level window
+        place.owner = stack_.TopLevelOf(owner)->handle; // a window is owned by a top-level window
     }
-    bool overlapped = place.parent == stack.Desktop() && !(style & win::WS_POPUP);
+    bool overlapped = place.parent == stack_.Desktop() && !(style & win::WS_POPUP);
     if (overlapped)
         place.style |= win::WS_CAPTION | win::WS_CLIPSIBLINGS; // overlapped windows always have a caption
     if (x == win::CW_USEDEFAULT)
         x = y = overlapped ? CascadeStep * (cascade_++ % CascadeCount) : 0;
     if (width == win::CW_USEDEFAULT) {
-        width = overlapped ? stack.Width() * 3 / 4 : 0;
-        height = overlapped ? stack.Height() * 3 / 4 : 0;
+        width = overlapped ? stack_.Width() * 3 / 4 : 0;
+        height = overlapped ? stack_.Height() * 3 / 4 : 0;
     }
     place.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
     return place;
@@ -45,17 +43,15 @@ std::optional<WindowLifecycle::Placement> WindowLifecycle::Place(win::DWORD styl
 
 bool WindowLifecycle::SendCreation(Window* window, win::CREATESTRUCT& create)
 {
-    Messenger& messages = system_.Messages();
-    WindowStack& stack = system_.Stack();
-    bool topLevel = window->parent == stack.Desktop();
+    bool topLevel = window->parent == stack_.Desktop();
     if (topLevel && ((window->style & win::WS_CAPTION) == win::WS_CAPTION || (window->style & win::WS_THICKFRAME))) {
         win::MINMAXINFO limits{};
-        limits.ptMaxSize = {stack.Width(), stack.Height()};
+        limits.ptMaxSize = {stack_.Width(), stack_.Height()};
         limits.ptMaxTrackSize = limits.ptMaxSize;
         limits.ptMinTrackSize = {win::GetSystemMetrics(win::SM_CXMINTRACK), win::GetSystemMetrics(win::SM_CYMINTRACK)};
-        messages.Send(window, win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&limits));
+        messages_.Send(window, win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&limits));
     }
-    if (window->freed || !messages.Send(window, win::WM_NCCREATE, 0, reinterpret_cast<win::LPARAM>(&create))) {
+    if (window->freed || !messages_.Send(window, win::WM_NCCREATE, 0, reinterpret_cast<win::LPARAM>(&create))) {
         if (!window->freed) {
             window->destroying = true;
             Free(window);
@@ -63,23 +59,23 @@ bool WindowLifecycle::SendCreation(Window* window, win::CREATESTRUCT& create)
         return false;
     }
     win::RECT client = window->rect;
-    messages.Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
+    messages_.Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
     if (window->freed)
         return false;
     window->clientRect = {client.left, client.top, std::max(client.left, client.right),
                           std::max(client.top, client.bottom)};
-    if (messages.Send(window, win::WM_CREATE, 0, reinterpret_cast<win::LPARAM>(&create)) == -1) {
+    if (messages_.Send(window, win::WM_CREATE, 0, reinterpret_cast<win::LPARAM>(&create)) == -1) {
         Destroy(window);
         return false;
     }
     if (window->freed)
         return false;
     const win::RECT& done = window->clientRect;
-    messages.Send(window, win::WM_SIZE, win::SIZE_RESTORED,
-                  win::MAKELPARAM(static_cast<win::WORD>(done.right - done.left),
-                                  static_cast<win::WORD>(done.bottom - done.top)));
-    messages.Send(window, win::WM_MOVE, 0,
-                  win::MAKELPARAM(static_cast<win::WORD>(done.left), static_cast<win::WORD>(done.top)));
+    messages_.Send(window, win::WM_SIZE, win::SIZE_RESTORED,
+                   win::MAKELPARAM(static_cast<win::WORD>(done.right - done.left),
+                                   static_cast<win::WORD>(done.bottom - done.top)));
+    messages_.Send(window, win::WM_MOVE, 0,
+                   win::MAKELPARAM(static_cast<win::WORD>(done.left), static_cast<win::WORD>(done.top)));
     return !window->freed;
 }
 
@@ -87,10 +83,9 @@ win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, con
                                   int x, int y, int width, int height, win::HWND parent, win::HMENU menu,
                                   win::HINSTANCE instance, void* param)
 {
-    WindowStack& stack = system_.Stack();
-    WindowClass* windowClass = className ? system_.Classes().Find(className, instance) : nullptr;
+    WindowClass* windowClass = className ? classes_.Find(className, instance) : nullptr;
     std::optional<Placement> place = windowClass ? Place(style, x, y, width, height, parent) : std::nullopt;
-    Window* window = place ? stack.Allocate() : nullptr;
+    Window* window = place ? stack_.Allocate() : nullptr;
     if (!window)
         return win::HWND{};
     window->windowClass = windowClass;
@@ -105,10 +100,10 @@ win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, con
     window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtraBytes), 0);
     window->rect = place->rect;
     window->clientRect = window->rect;
-    stack.Link(window, place->parent, (exStyle & win::WS_EX_TOPMOST) ? win::HWND_TOPMOST : win::HWND_TOP);
+    stack_.Link(window, place->parent, (exStyle & win::WS_EX_TOPMOST) ? win::HWND_TOPMOST : win::HWND_TOP);
 
     win::HWND handle = window->handle;
-    WindowUse use(stack, window);
+    WindowUse use(stack_, window);
     win::CREATESTRUCT create{param,
                              instance,
                              menu,
@@ -126,7 +121,7 @@ win::HWND WindowLifecycle::Create(win::DWORD exStyle, const char* className, con
     if (window->IsChild())
         NotifyParents(window, win::WM_CREATE);
     if (!window->freed && (style & win::WS_VISIBLE))
-        system_.Placement().Show(window, win::SW_SHOW);
+        placement_.Show(window, win::SW_SHOW);
     return window->freed ? win::HWND{} : handle;
 }
 
@@ -136,9 +131,9 @@ void WindowLifecycle::NotifyParents(Window* window, win::UINT event)
         return;
     win::LPARAM about = win::MAKELPARAM(static_cast<win::WORD>(window->handle), static_cast<win::WORD>(window->id));
     // Up the chain of ancestors, as far as a child that asked to keep its parent out of it.
-    for (Window* child = window; child->IsChild() && child->parent && child->parent != system_.Stack().Desktop();
+    for (Window* child = window; child->IsChild() && child->parent && child->parent != stack_.Desktop();
          child = child->parent) {
-        system_.Messages().Send(child->parent, win::WM_PARENTNOTIFY, event, about);
+        messages_.Send(child->parent, win::WM_PARENTNOTIFY, event, about);
         if (child->parent->exStyle & win::WS_EX_NOPARENTNOTIFY)
             break;
     }
@@ -146,29 +141,28 @@ void WindowLifecycle::NotifyParents(Window* window, win::UINT event)
 
 bool WindowLifecycle::Destroy(Window* window)
 {
-    WindowStack& stack = system_.Stack();
-    if (window == stack.Desktop() || window->freed)
+    if (window == stack_.Desktop() || window->freed)
         return false;
     if (window->destroying)
         return true;
     window->destroying = true;
-    WindowUse use(stack, window);
-    if (window->parent != stack.Desktop())
+    WindowUse use(stack_, window);
+    if (window->parent != stack_.Desktop())
         NotifyParents(window, win::WM_DESTROY);
     std::vector<win::HWND> owned;
-    for (Window* other : stack.TopLevelWindows())
+    for (Window* other : stack_.TopLevelWindows())
         if (other->owner == window->handle)
             owned.push_back(other->handle);
     for (win::HWND handle : owned)
-        if (Window* other = stack.Find(handle))
+        if (Window* other = stack_.Find(handle))
             Destroy(other);
     if (window->style & win::WS_VISIBLE)
-        system_.Placement().SetPosition(window, win::HWND_TOP, 0, 0, 0, 0,
-                                        win::SWP_HIDEWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER |
-                                            win::SWP_NOACTIVATE);
+        placement_.SetPosition(window, win::HWND_TOP, 0, 0, 0, 0,
+                               win::SWP_HIDEWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER |
+                                   win::SWP_NOACTIVATE);
     if (window->freed)
         return true;
-    system_.Manager().Destroyed(window);
+    manager_.Destroyed(window);
     SendDestroy(window);
     Free(window);
     return true;
@@ -177,13 +171,13 @@ bool WindowLifecycle::Destroy(Window* window)
 void WindowLifecycle::SendDestroy(Window* window)
 {
     window->destroying = true;
-    system_.GetCaret().OwnerDestroyed(window);
-    system_.Messages().Send(window, win::WM_DESTROY, 0, 0);
+    caret_.OwnerDestroyed(window);
+    messages_.Send(window, win::WM_DESTROY, 0, 0);
     std::vector<win::HWND> children;
     for (Window* child : window->children)
         children.push_back(child->handle);
     for (win::HWND handle : children)
-        if (Window* child = system_.Stack().Find(handle))
+        if (Window* child = stack_.Find(handle))
             SendDestroy(child);
 }
 
@@ -193,19 +187,19 @@ void WindowLifecycle::Free(Window* window)
     for (Window* child : window->children)
         children.push_back(child->handle);
     for (win::HWND handle : children)
-        if (Window* child = system_.Stack().Find(handle))
+        if (Window* child = stack_.Find(handle))
             Free(child);
     if (window->freed)
         return;
-    WindowUse use(system_.Stack(), window);
-    system_.Messages().Send(window, win::WM_NCDESTROY, 0, 0);
-    system_.Timers().KillAllOf(window->handle);
-    system_.QueueOf(window->task).RemoveFor(window->handle);
-    system_.Manager().Destroyed(window);
+    WindowUse use(stack_, window);
+    messages_.Send(window, win::WM_NCDESTROY, 0, 0);
+    timers_.KillAllOf(window->handle);
+    queues_.Of(window->task).RemoveFor(window->handle);
+    manager_.Destroyed(window);
     if (window->windowClass)
         --const_cast<WindowClass*>(window->windowClass)->windowCount;
     window->windowClass = nullptr;
-    system_.Stack().Free(window);
+    stack_.Free(window);
 }
 
 } // namespace velmora

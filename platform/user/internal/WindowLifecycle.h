@@ -12,17 +12,32 @@
 // and its posted messages go with it.
 #pragma once
 
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/Caret.h"
+#include "platform/user/internal/ClassRegistry.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/TimerList.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowPlacement.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <optional>
 
 namespace velmora {
 
-class WindowSystem;
-
 class WindowLifecycle {
 public:
-    explicit WindowLifecycle(WindowSystem& system) : system_(system) {}
+    WindowLifecycle(WindowStack& stack, ClassRegistry& classes, Messenger& messages, WindowManager& manager,
+                    WindowPlacement& placement, Caret& caret, TimerList& timers, TaskQueues& queues)
+        : stack_(stack),
+          classes_(classes),
+          messages_(messages),
+          manager_(manager),
+          placement_(placement),
+          caret_(caret),
+          timers_(timers),
+          queues_(queues)
+    {}
 
     win::HWND Create(win::DWORD exStyle, const char* className, const char* windowName, win::DWORD style, int x, int y,
                      int width, int height, win::HWND parent, win::HMENU menu, win::HINSTANCE instance, void* param);
@@ -45,7 +60,14 @@ private:
     void SendDestroy(Window* window);
     void Free(Window* window);
 
-    WindowSystem& system_;
+    WindowStack& stack_;
+    ClassRegistry& classes_;
+    Messenger& messages_;
+    WindowManager& manager_;
+    WindowPlacement& placement_;
+    Caret& caret_;
+    TimerList& timers_;
+    TaskQueues& queues_;
     int cascade_ = 0;
 };
 

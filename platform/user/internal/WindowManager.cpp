@@ -3,41 +3,39 @@
 #include "platform/user/internal/WindowManager.h"
 
 #include "platform/kernel/Task.h"
-#include "platform/user/WindowSystem.h"
+#include "platform/user/internal/WindowClass.h"
 
 namespace velmora {
 
 Window* WindowManager::Active() const
 {
-    return system_.Stack().Find(active_);
+    return stack_.Find(active_);
 }
 
 Window* WindowManager::Focus() const
 {
-    return system_.Stack().Find(focus_);
+    return stack_.Find(focus_);
 }
 
 Window* WindowManager::Capture() const
 {
-    return system_.Stack().Find(capture_);
+    return stack_.Find(capture_);
 }
 
 bool WindowManager::IsWithin(const Window* ancestor, win::HWND handle) const
 {
-    Window* window = system_.Stack().Find(handle);
-    return window && (window == ancestor || system_.Stack().IsDescendant(ancestor, window));
+    Window* window = stack_.Find(handle);
+    return window && (window == ancestor || stack_.IsDescendant(ancestor, window));
 }
 
 bool WindowManager::CanActivate(const Window* window) const
 {
-    const WindowStack& stack = system_.Stack();
-    return window && window->parent == stack.Desktop() && stack.IsVisible(window) &&
-           !(window->style & win::WS_DISABLED) && window->windowClass != system_.MenuClass();
+    return window && window->parent == stack_.Desktop() && stack_.IsVisible(window) &&
+           !(window->style & win::WS_DISABLED) && !(window->windowClass && window->windowClass->neverActive);
 }
 
 void WindowManager::Activate(Window* window, win::WPARAM how, bool bringToTop)
 {
-    Messenger& messages = system_.Messages();
     Window* old = Active();
     if (old == window)
         return;
@@ -45,9 +43,9 @@ void WindowManager::Activate(Window* window, win::WPARAM how, bool bringToTop)
     win::HWND newHandle = window ? window->handle : win::HWND{};
     active_ = newHandle;
     if (old) {
-        WindowUse use(system_.Stack(), old);
-        messages.Send(old, win::WM_NCACTIVATE, win::FALSE, 0);
-        messages.Send(old, win::WM_ACTIVATE, win::WA_INACTIVE, win::MAKELPARAM(static_cast<win::WORD>(newHandle), 0));
+        WindowUse use(stack_, old);
+        messages_.Send(old, win::WM_NCACTIVATE, win::FALSE, 0);
+        messages_.Send(old, win::WM_ACTIVATE, win::WA_INACTIVE, win::MAKELPARAM(static_cast<win::WORD>(newHandle), 0));
     }
     if (active_ != newHandle)
         return; // another activation happened meanwhile
@@ -56,18 +54,17 @@ void WindowManager::Activate(Window* window, win::WPARAM how, bool bringToTop)
         SetFocus(nullptr);
         return;
     }
-    WindowUse use(system_.Stack(), window);
+    WindowUse use(stack_, window);
     if (old && old->task != window->task && old->task != win::HTASK{} && window->task != win::HTASK{}) {
-        messages.Send(old, win::WM_ACTIVATEAPP, win::FALSE, static_cast<win::LPARAM>(window->task));
-        messages.Send(window, win::WM_ACTIVATEAPP, win::TRUE, static_cast<win::LPARAM>(old->task));
+        messages_.Send(old, win::WM_ACTIVATEAPP, win::FALSE, static_cast<win::LPARAM>(window->task));
+        messages_.Send(window, win::WM_ACTIVATEAPP, win::TRUE, static_cast<win::LPARAM>(old->task));
     }
-    if (bringToTop && !system_.Stack().IsOnTop(window))
-        system_.Placement().SetPosition(window, win::HWND_TOP, 0, 0, 0, 0,
-                                        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+    if (bringToTop && !stack_.IsOnTop(window))
+        bringToTop_(window);
     if (window->freed || active_ != newHandle)
         return;
-    messages.Send(window, win::WM_NCACTIVATE, win::TRUE, 0);
-    messages.Send(window, win::WM_ACTIVATE, how, win::MAKELPARAM(static_cast<win::WORD>(oldHandle), 0));
+    messages_.Send(window, win::WM_NCACTIVATE, win::TRUE, 0);
+    messages_.Send(window, win::WM_ACTIVATE, how, win::MAKELPARAM(static_cast<win::WORD>(oldHandle), 0));
     // A window that did not take the focus (its procedure skipped the default handling)
     // still must not leave it in the window that lost the activation.
     if (active_ == newHandle && focus_ != win::HWND{} && !IsWithin(window, focus_))
@@ -76,34 +73,33 @@ void WindowManager::Activate(Window* window, win::WPARAM how, bool bringToTop)
 
 Window* WindowManager::SetFocus(Window* window)
 {
-    Messenger& messages = system_.Messages();
     Window* previous = Focus();
     win::HWND previousHandle = previous ? previous->handle : win::HWND{};
     if (!window) {
         if (previous) {
             focus_ = win::HWND{};
-            messages.Send(previous, win::WM_KILLFOCUS, 0, 0);
+            messages_.Send(previous, win::WM_KILLFOCUS, 0, 0);
         }
         return previous;
     }
-    if (window->freed || window == system_.Stack().Desktop())
+    if (window->freed || window == stack_.Desktop())
         return nullptr;
-    WindowUse use(system_.Stack(), window);
-    Window* top = system_.Stack().TopLevelOf(window);
+    WindowUse use(stack_, window);
+    Window* top = stack_.TopLevelOf(window);
     if (top != Active()) {
         Activate(top, win::WA_ACTIVE);
         if (window->freed)
-            return system_.Stack().Find(previousHandle);
+            return stack_.Find(previousHandle);
     }
     Window* old = Focus();
     if (old == window)
-        return system_.Stack().Find(previousHandle);
+        return stack_.Find(previousHandle);
     focus_ = window->handle;
     if (old)
-        messages.Send(old, win::WM_KILLFOCUS, static_cast<win::WPARAM>(window->handle), 0);
+        messages_.Send(old, win::WM_KILLFOCUS, static_cast<win::WPARAM>(window->handle), 0);
     if (focus_ == window->handle && !window->freed)
-        messages.Send(window, win::WM_SETFOCUS, static_cast<win::WPARAM>(old ? old->handle : win::HWND{}), 0);
-    return system_.Stack().Find(previousHandle);
+        messages_.Send(window, win::WM_SETFOCUS, static_cast<win::WPARAM>(old ? old->handle : win::HWND{}), 0);
+    return stack_.Find(previousHandle);
 }
 
 Window* WindowManager::SetCapture(Window* window)
@@ -120,25 +116,24 @@ void WindowManager::ReleaseCapture()
 
 std::pair<Window*, win::LRESULT> WindowManager::HitTest(win::POINT screen)
 {
-    std::vector<Window*> topLevel = system_.Stack().TopLevelWindows();
+    std::vector<Window*> topLevel = stack_.TopLevelWindows();
     for (Window* window : topLevel) {
         auto found = HitTestIn(window, screen);
         if (found.first)
             return found;
     }
-    return {system_.Stack().Desktop(), win::HTCLIENT};
+    return {stack_.Desktop(), win::HTCLIENT};
 }
 
 std::pair<Window*, win::LRESULT> WindowManager::HitTestIn(Window* window, win::POINT screen)
 {
-    WindowStack& stack = system_.Stack();
     if (window->freed || !(window->style & win::WS_VISIBLE) || (window->style & win::WS_DISABLED))
         return {nullptr, win::HTNOWHERE};
-    win::RECT rect = stack.ScreenRect(window);
+    win::RECT rect = stack_.ScreenRect(window);
     if (!win::PtInRect(&rect, screen))
         return {nullptr, win::HTNOWHERE};
-    WindowUse use(stack, window);
-    win::RECT client = stack.ScreenClientRect(window);
+    WindowUse use(stack_, window);
+    win::RECT client = stack_.ScreenClientRect(window);
     if (win::PtInRect(&client, screen)) {
         std::vector<Window*> children = window->children;
         for (Window* child : children) {
@@ -148,8 +143,8 @@ std::pair<Window*, win::LRESULT> WindowManager::HitTestIn(Window* window, win::P
         }
     }
     win::LRESULT hit =
-        system_.Messages().Send(window, win::WM_NCHITTEST, 0,
-                                win::MAKELPARAM(static_cast<win::WORD>(screen.x), static_cast<win::WORD>(screen.y)));
+        messages_.Send(window, win::WM_NCHITTEST, 0,
+                       win::MAKELPARAM(static_cast<win::WORD>(screen.x), static_cast<win::WORD>(screen.y)));
     if (window->freed || hit == win::HTTRANSPARENT)
         return {nullptr, win::HTNOWHERE};
     return {window, hit};
@@ -157,16 +152,15 @@ std::pair<Window*, win::LRESULT> WindowManager::HitTestIn(Window* window, win::P
 
 Window* WindowManager::NextToActivate(const Window* leaving) const
 {
-    WindowStack& stack = system_.Stack();
-    if (Window* owner = stack.Find(leaving->owner); owner && owner != leaving && CanActivate(owner))
+    if (Window* owner = stack_.Find(leaving->owner); owner && owner != leaving && CanActivate(owner))
         return owner;
-    for (Window* window : stack.TopLevelWindows())
+    for (Window* window : stack_.TopLevelWindows())
         if (window != leaving && window->owner != leaving->handle && CanActivate(window))
             return window;
     return nullptr;
 }
 
-void WindowManager::Hidden(Window* window)
+void WindowManager::Leaving(Window* window, bool (*parentUsable)(const WindowStack&, const Window*))
 {
     if (IsWithin(window, capture_))
         ReleaseCapture();
@@ -174,8 +168,13 @@ void WindowManager::Hidden(Window* window)
         Activate(NextToActivate(window), win::WA_ACTIVE);
     if (focus_ != win::HWND{} && IsWithin(window, focus_)) {
         Window* parent = window->parent;
-        SetFocus(parent && parent != system_.Stack().Desktop() && system_.Stack().IsVisible(parent) ? parent : nullptr);
+        SetFocus(parent && parent != stack_.Desktop() && parentUsable(stack_, parent) ? parent : nullptr);
     }
+}
+
+void WindowManager::Hidden(Window* window)
+{
+    Leaving(window, [](const WindowStack& stack, const Window* parent) { return stack.IsVisible(parent); });
 }
 
 void WindowManager::Disabled(Window* window)
@@ -188,15 +187,7 @@ void WindowManager::Disabled(Window* window)
 
 void WindowManager::Destroyed(Window* window)
 {
-    if (IsWithin(window, capture_))
-        ReleaseCapture();
-    if (active_ == window->handle)
-        Activate(NextToActivate(window), win::WA_ACTIVE);
-    if (focus_ != win::HWND{} && IsWithin(window, focus_)) {
-        Window* parent = window->parent;
-        bool parentUsable = parent && parent != system_.Stack().Desktop() && !parent->destroying;
-        SetFocus(parentUsable ? parent : nullptr);
-    }
+    Leaving(window, [](const WindowStack&, const Window* parent) { return !parent->destroying; });
 }
 
 } // namespace velmora

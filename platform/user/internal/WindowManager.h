@@ -6,17 +6,21 @@
 // handling takes the focus; WM_KILLFOCUS to the old focus window, then WM_SETFOCUS.
 #pragma once
 
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/WindowStack.h"
 
+#include <functional>
 #include <utility>
 
 namespace velmora {
 
-class WindowSystem;
-
 class WindowManager {
 public:
-    explicit WindowManager(WindowSystem& system) : system_(system) {}
+    // Activating a window raises it through `bringToTop`, which restacks it without
+    // activating it (the placement's way).
+    WindowManager(WindowStack& stack, Messenger& messages, std::function<void(Window*)> bringToTop)
+        : stack_(stack), messages_(messages), bringToTop_(std::move(bringToTop))
+    {}
 
     Window* Active() const;
     Window* Focus() const;
@@ -45,11 +49,16 @@ public:
     void Destroyed(Window* window);
 
 private:
+    // Capture, activation and focus move away from a window that is hidden or destroyed;
+    // the focus goes to its parent when the rule says the parent can still have it.
+    void Leaving(Window* window, bool (*parentUsable)(const WindowStack& stack, const Window* parent));
     std::pair<Window*, win::LRESULT> HitTestIn(Window* window, win::POINT screen);
     Window* NextToActivate(const Window* leaving) const;
     bool IsWithin(const Window* ancestor, win::HWND handle) const;
 
-    WindowSystem& system_;
+    WindowStack& stack_;
+    Messenger& messages_;
+    std::function<void(Window*)> bringToTop_;
     win::HWND active_{};
     win::HWND focus_{};
     win::HWND capture_{};

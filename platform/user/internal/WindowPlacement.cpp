@@ -2,8 +2,6 @@
 // for them show the window as it is.
 #include "platform/user/internal/WindowPlacement.h"
 
-#include "platform/user/WindowSystem.h"
-
 namespace velmora {
 namespace {
 
@@ -38,7 +36,7 @@ win::RECT WindowPlacement::ClientRectFor(Window* window, const win::RECT& rect, 
         return client;
     }
     win::RECT client = rect;
-    system_.Messages().Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
+    messages_.Send(window, win::WM_NCCALCSIZE, win::FALSE, reinterpret_cast<win::LPARAM>(&client));
     client.right = std::max(client.left, client.right);
     client.bottom = std::max(client.top, client.bottom);
     return client;
@@ -56,7 +54,7 @@ std::optional<WindowPlacement::Change> WindowPlacement::AskWindow(Window* window
         position.cx = window->rect.right - window->rect.left;
         position.cy = window->rect.bottom - window->rect.top;
     }
-    system_.Messages().Send(window, win::WM_WINDOWPOSCHANGING, 0, reinterpret_cast<win::LPARAM>(&position));
+    messages_.Send(window, win::WM_WINDOWPOSCHANGING, 0, reinterpret_cast<win::LPARAM>(&position));
     if (window->freed)
         return std::nullopt;
     Change change;
@@ -83,49 +81,46 @@ std::optional<WindowPlacement::Change> WindowPlacement::AskWindow(Window* window
 
 void WindowPlacement::Apply(Window* window, const Change& change)
 {
-    WindowStack& stack = system_.Stack();
-    Compositor& compositor = system_.TheCompositor();
-    win::POINT parentOrigin = stack.ClientOrigin(window->parent);
+    win::POINT parentOrigin = stack_.ClientOrigin(window->parent);
     win::RECT newScreen = change.rect;
     win::OffsetRect(&newScreen, parentOrigin.x, parentOrigin.y);
-    win::RECT area = Union(stack.ScreenRect(window), newScreen);
-    bool shownBefore = stack.IsVisible(window);
+    win::RECT area = Union(stack_.ScreenRect(window), newScreen);
+    bool shownBefore = stack_.IsVisible(window);
     Compositor::Ownership before;
     Region oldArea; // what the window and its descendants showed
     if (shownBefore || change.showing) {
-        before = compositor.OwnershipWithin(area);
+        before = compositor_.OwnershipWithin(area);
         for (const auto& [owner, shows] : before)
-            if (owner == window || stack.IsDescendant(window, owner))
+            if (owner == window || stack_.IsDescendant(window, owner))
                 oldArea.Add(shows);
     }
     window->rect = change.rect;
     window->clientRect = change.client;
     if (!(change.flags & win::SWP_NOZORDER))
-        stack.Link(window, window->parent, change.insertAfter);
+        stack_.Link(window, window->parent, change.insertAfter);
     if (change.showing)
         window->style |= win::WS_VISIBLE;
     if (change.hiding)
         window->style &= ~win::WS_VISIBLE;
     Region restored;
     if (change.hiding)
-        restored = compositor.RestoreBitsBeneath(window, oldArea);
+        restored = compositor_.RestoreBitsBeneath(window, oldArea);
     else if (change.moved || change.resized)
-        compositor.DiscardSavedBits(window);
-    if (change.showing && stack.IsVisible(window))
-        compositor.SaveBitsBeneath(window);
-    if (!(change.flags & win::SWP_NOREDRAW) && (shownBefore || stack.IsVisible(window)))
-        compositor.Recompose(before, area, window, change.Repaints(), restored);
+        compositor_.DiscardSavedBits(window);
+    if (change.showing && stack_.IsVisible(window))
+        compositor_.SaveBitsBeneath(window);
+    if (!(change.flags & win::SWP_NOREDRAW) && (shownBefore || stack_.IsVisible(window)))
+        compositor_.Recompose(before, area, window, change.Repaints(), restored);
 }
 
 bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, int y, int width, int height,
                                   win::UINT flags)
 {
-    WindowStack& stack = system_.Stack();
-    if (window == stack.Desktop() || window->freed)
+    if (window == stack_.Desktop() || window->freed)
         return false;
-    WindowUse use(stack, window);
+    WindowUse use(stack_, window);
     flags &= (window->style & win::WS_VISIBLE) ? ~win::SWP_SHOWWINDOW : ~win::SWP_HIDEWINDOW;
-    bool topLevel = window->parent == stack.Desktop();
+    bool topLevel = window->parent == stack_.Desktop();
     if (!topLevel) {
         flags |= win::SWP_NOACTIVATE;
         if (insertAfter == win::HWND_TOPMOST || insertAfter == win::HWND_NOTOPMOST)
@@ -135,12 +130,11 @@ bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, 
     if (!change)
         return false;
     Apply(window, *change);
-    WindowManager& manager = system_.Manager();
     bool redraw = !(change->flags & win::SWP_NOREDRAW);
-    if (topLevel && !(change->flags & win::SWP_NOACTIVATE) && stack.IsVisible(window) && manager.CanActivate(window))
-        manager.Activate(window, win::WA_ACTIVE, !(change->flags & win::SWP_NOZORDER) || change->showing);
-    if (!window->freed && stack.IsVisible(window) && change->Repaints() && redraw)
-        system_.TheCompositor().PaintFrameAndBackgroundNow(window);
+    if (topLevel && !(change->flags & win::SWP_NOACTIVATE) && stack_.IsVisible(window) && manager_.CanActivate(window))
+        manager_.Activate(window, win::WA_ACTIVE, !(change->flags & win::SWP_NOZORDER) || change->showing);
+    if (!window->freed && stack_.IsVisible(window) && change->Repaints() && redraw)
+        compositor_.PaintFrameAndBackgroundNow(window);
     if (!window->freed) {
         win::UINT done =
             change->flags | (change->moved ? 0 : win::SWP_NOMOVE) | (change->resized ? 0 : win::SWP_NOSIZE);
@@ -151,27 +145,30 @@ bool WindowPlacement::SetPosition(Window* window, win::HWND insertAfter, int x, 
                                change->rect.right - change->rect.left,
                                change->rect.bottom - change->rect.top,
                                done};
-        system_.Messages().Send(window, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&changed));
+        messages_.Send(window, win::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<win::LPARAM>(&changed));
     }
     // Activation, focus and capture leave a hidden window once its move is complete.
     if (change->hiding)
-        manager.Hidden(window);
+        manager_.Hidden(window);
     return true;
+}
+
+void WindowPlacement::BringToTop(Window* window)
+{
+    SetPosition(window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
 }
 
 bool WindowPlacement::Show(Window* window, int command)
 {
-    Messenger& messages = system_.Messages();
-    WindowStack& stack = system_.Stack();
-    if (window == stack.Desktop() || window->freed)
+    if (window == stack_.Desktop() || window->freed)
         return false;
-    WindowUse use(stack, window);
+    WindowUse use(stack_, window);
     bool wasVisible = (window->style & win::WS_VISIBLE) != 0;
-    bool topLevel = window->parent == stack.Desktop();
+    bool topLevel = window->parent == stack_.Desktop();
     if (command == win::SW_HIDE) {
         if (!wasVisible)
             return false;
-        messages.Send(window, win::WM_SHOWWINDOW, win::FALSE, 0);
+        messages_.Send(window, win::WM_SHOWWINDOW, win::FALSE, 0);
         if (!window->freed && (window->style & win::WS_VISIBLE))
             SetPosition(window, win::HWND_TOP, 0, 0, 0, 0,
                         win::SWP_HIDEWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER |
@@ -180,11 +177,11 @@ bool WindowPlacement::Show(Window* window, int command)
     }
     bool activate = topLevel && ShowCommandActivates(command);
     if (wasVisible) {
-        if (activate && system_.Manager().CanActivate(window))
-            system_.Manager().Activate(window, win::WA_ACTIVE);
+        if (activate && manager_.CanActivate(window))
+            manager_.Activate(window, win::WA_ACTIVE);
         return true;
     }
-    messages.Send(window, win::WM_SHOWWINDOW, win::TRUE, 0);
+    messages_.Send(window, win::WM_SHOWWINDOW, win::TRUE, 0);
     if (window->freed || (window->style & win::WS_VISIBLE))
         return false;
     win::UINT flags = win::SWP_SHOWWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER;

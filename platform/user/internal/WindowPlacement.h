@@ -6,23 +6,28 @@
 // returns.
 #pragma once
 
-#include "platform/user/internal/Window.h"
+#include "platform/user/internal/Compositor.h"
+#include "platform/user/internal/Messenger.h"
+#include "platform/user/internal/WindowManager.h"
+#include "platform/user/internal/WindowStack.h"
 
 #include <optional>
 
 namespace velmora {
 
-class WindowSystem;
-
 class WindowPlacement {
 public:
-    explicit WindowPlacement(WindowSystem& system) : system_(system) {}
+    WindowPlacement(WindowStack& stack, Messenger& messages, WindowManager& manager, Compositor& compositor)
+        : stack_(stack), messages_(messages), manager_(manager), compositor_(compositor)
+    {}
 
     bool SetPosition(Window* window, win::HWND insertAfter, int x, int y, int width, int height, win::UINT flags);
     // WM_SHOWWINDOW is sent synchronously, before ShowWindow returns, when the window's
     // visibility changes; hiding a window that is already hidden does nothing at all.
     // Returns whether the window was visible before.
     bool Show(Window* window, int command);
+    // To the top of its siblings, neither moved nor activated (what activation asks for).
+    void BringToTop(Window* window);
 
 private:
     // A change as the window agreed to it in WM_WINDOWPOSCHANGING.
@@ -44,7 +49,10 @@ private:
     void Apply(Window* window, const Change& change);
     win::RECT ClientRectFor(Window* window, const win::RECT& rect, bool recalculate);
 
-    WindowSystem& system_;
+    WindowStack& stack_;
+    Messenger& messages_;
+    WindowManager& manager_;
+    Compositor& compositor_;
 };
 
 } // namespace velmora

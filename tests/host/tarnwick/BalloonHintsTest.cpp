@@ -7,7 +7,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
-#include "toolkit/Layout.h"
+#include "toolkit/core/Layout.h"
 
 #include "tests/host/tarnwick/VelmoraRun.h"
 #include "tests/platform/gdi/Canvas.h"

@@ -2,9 +2,9 @@
 // place and size times the form's scale, to the pixel, and a screenshot of each page in
 // the build's test-output folder for a person to look at.
 #include "Maindlg/Form1Layout.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Layout.h"
-#include "toolkit/RadioMark.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/RadioMark.h"
+#include "toolkit/core/Layout.h"
 
 #include "tests/host/tarnwick/VelmoraRun.h"
 #include "tests/platform/gdi/Canvas.h"

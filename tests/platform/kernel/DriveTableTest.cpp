@@ -153,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      fs::rename(temp / "drive_c/WINDOWS/WIN.INI", temp / "drive_c/WINDOWS/Win.Ini");
                                  },
                                  "drive_c/WINDOWS/Win.Ini"},
+                      ChangeCase{"the file is replaced under its own name by a link out of the drive",
+                                 "C:\\WINDOWS\\WIN.INI",
+                                 [](const TempFolder& temp) {
+                                     fs::create_symlink(temp / "outside/passwd", temp / "drive_c/WINDOWS/.link");
+                                     fs::rename(temp / "drive_c/WINDOWS/.link", temp / "drive_c/WINDOWS/WIN.INI");
+                                 },
+                                 ""},
                       ChangeCase{"a folder on the way is replaced by a link out of the drive", "C:\\windows\\win.ini",
                                  [](const TempFolder& temp) {
                                      temp.Write("outside/WIN.INI", "");

@@ -50,6 +50,26 @@ TEST_F(ProfileStoreTest, ReadsOfAnUnchangedFileParseItOnce)
     EXPECT_EQ(store_.ParseCount(), 2u);
 }
 
+// Values read are kept by the section and key as asked; asking again, in any spelling,
+// gives what the file says, however the names could run together.
+TEST_F(ProfileStoreTest, ReadsAskedAgainGiveTheFilesValuesInEverySpelling)
+{
+    file_ = temp_.Write("RUN.INI", "[ab]\r\nc=1\r\n[a]\r\nbc=2\r\n");
+    struct Ask {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    const Ask asks[] = {{"ab", "c", "1"},         {"a", "bc", "2"},         {"AB", " C ", "1"},
+                        {"A", "Bc", "2"},         {"a", "c", std::nullopt}, {"ab", "bc", std::nullopt},
+                        {"abc", "", std::nullopt}};
+    for (int round = 0; round < 2; ++round)
+        for (const Ask& ask : asks)
+            EXPECT_EQ(store_.Read(file_, ask.section, ask.key), ask.value)
+                << "[" << ask.section << "] " << ask.key << " in round " << round;
+    EXPECT_EQ(store_.ParseCount(), 1u);
+}
+
 TEST_F(ProfileStoreTest, AValueWrittenIsSeenAtOnceWithoutParsingAgain)
 {
     EXPECT_EQ(store_.Read(file_, "windows", "load"), "aaa");

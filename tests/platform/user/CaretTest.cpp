@@ -88,7 +88,7 @@ TEST_F(Carets, GoesWithItsWindowOrWhenDestroyed)
     EXPECT_TRUE(CaretShows());
     DestroyWindow(edit_);
     DrainMessages();
-    EXPECT_EQ(System().GetCaret().NextBlink(), std::nullopt);
+    EXPECT_EQ(System().Caret().NextBlink(), std::nullopt);
 }
 
 } // namespace

@@ -136,6 +136,30 @@ TEST_F(Composition, WindowThatDoesNotEraseShowsTheScreenBeneath)
     EXPECT_EQ(PixelsIn(Screen(), place), beneath);
 }
 
+TEST_F(Composition, AWindowThatAnswersPaintWithoutPaintingIsNotAskedAgain)
+{
+    // WM_PAINT taken from the queue and dispatched, or sent at once by UpdateWindow.
+    for (bool dispatched : {true, false}) {
+        SCOPED_TRACE(dispatched ? "dispatched" : "UpdateWindow");
+        HWND idle = Make("idle", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
+        Log().On(idle, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            return m == WM_PAINT ? std::optional<LRESULT>(0) : std::nullopt;
+        });
+        Log().Clear();
+        MSG message;
+        if (dispatched) {
+            ASSERT_TRUE(PeekMessage(&message, idle, WM_PAINT, WM_PAINT, PM_REMOVE));
+            DispatchMessage(&message);
+        } else {
+            UpdateWindow(idle);
+        }
+        EXPECT_FALSE(PeekMessage(&message, idle, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+        EXPECT_FALSE(GetUpdateRect(idle, nullptr, FALSE));
+        EXPECT_EQ(NumbersOf(Only(Log().Take(), "idle")), (std::vector<UINT>{WM_PAINT}));
+        DestroyWindow(idle);
+    }
+}
+
 TEST_F(Composition, ClassBackgroundIsWhatDefaultErasingPaints)
 {
     ShowPopup("white", RecordingClass("White", 0, HBRUSH(COLOR_WINDOW + 1)), {100, 100, 200, 150});

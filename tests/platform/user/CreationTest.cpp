@@ -40,6 +40,14 @@ const std::vector<Expected> CreateMessages{
     {"new", WM_NCCREATE}, {"new", WM_NCCALCSIZE}, {"new", WM_CREATE}, {"new", WM_SIZE, SIZE_RESTORED}, {"new", WM_MOVE},
 };
 
+// A top-level window of WS_VISIBLE shown, taking the activation and the focus, and
+// painting its frame and background before ShowWindow returns.
+const std::vector<Expected> ShownAndActivatedMessages{
+    {"new", WM_SHOWWINDOW, TRUE, 0}, {"new", WM_WINDOWPOSCHANGING}, {"new", WM_NCACTIVATE, TRUE},
+    {"new", WM_ACTIVATE, WA_ACTIVE}, {"new", WM_SETFOCUS, 0},       {"new", WM_NCPAINT},
+    {"new", WM_ERASEBKGND},          {"new", WM_WINDOWPOSCHANGED},
+};
+
 std::vector<Expected> Join(std::vector<std::vector<Expected>> parts)
 {
     std::vector<Expected> joined;
@@ -53,28 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CreationCase{"hidden popup without frame", WS_POPUP, 0, false, CreateMessages},
         CreationCase{"visible overlapped window, activated", WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 0, false,
-                     Join({{{"new", WM_GETMINMAXINFO}},
-                           CreateMessages,
-                           {{"new", WM_SHOWWINDOW, TRUE, 0},
-                            {"new", WM_WINDOWPOSCHANGING},
-                            {"new", WM_NCACTIVATE, TRUE},
-                            {"new", WM_ACTIVATE, WA_ACTIVE},
-                            {"new", WM_SETFOCUS, 0},
-                            {"new", WM_NCPAINT},
-                            {"new", WM_ERASEBKGND},
-                            {"new", WM_WINDOWPOSCHANGED}}})},
+                     Join({{{"new", WM_GETMINMAXINFO}}, CreateMessages, ShownAndActivatedMessages})},
         CreationCase{"visible popup with dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                      WS_EX_DLGMODALFRAME, false,
-                     Join({{{"new", WM_GETMINMAXINFO}},
-                           CreateMessages,
-                           {{"new", WM_SHOWWINDOW, TRUE, 0},
-                            {"new", WM_WINDOWPOSCHANGING},
-                            {"new", WM_NCACTIVATE, TRUE},
-                            {"new", WM_ACTIVATE, WA_ACTIVE},
-                            {"new", WM_SETFOCUS, 0},
-                            {"new", WM_NCPAINT},
-                            {"new", WM_ERASEBKGND},
-                            {"new", WM_WINDOWPOSCHANGED}}})},
+                     Join({{{"new", WM_GETMINMAXINFO}}, CreateMessages, ShownAndActivatedMessages})},
         CreationCase{"visible child with border, not activated", WS_CHILD | WS_BORDER | WS_VISIBLE, 0, true,
                      Join({CreateMessages,
                            {{"parent", WM_PARENTNOTIFY, WM_CREATE},

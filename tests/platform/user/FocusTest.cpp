@@ -99,6 +99,52 @@ TEST_F(Focus, HidingAChildWithTheFocusGivesItToTheParent)
     EXPECT_EQ(GetFocus(), front_);
 }
 
+TEST_F(Focus, LeavingAWindowGivesTheFocusToItsParentOnlyWhenTheParentCanHaveIt)
+{
+    // The focus is in `child`, inside `holder`, inside front_. A hidden parent cannot
+    // have it, nor one being destroyed (here the holder hands the focus to the child as
+    // it goes).
+    enum class Ending { HideChild, DestroyChild, DestroyHolder };
+    struct Case {
+        const char* description;
+        bool holderShown;
+        Ending ending;
+        const char* focusAfter; // "" for none
+    };
+    const std::vector<Case> cases{
+        {"hidden, in a shown parent", true, Ending::HideChild, "holder"},
+        {"hidden, in a hidden parent", false, Ending::HideChild, ""},
+        {"destroyed", true, Ending::DestroyChild, "holder"},
+        {"destroyed with its parent", true, Ending::DestroyHolder, ""},
+    };
+    for (const Case& leaving : cases) {
+        SCOPED_TRACE(leaving.description);
+        HWND holder = Make("holder", WS_CHILD | (leaving.holderShown ? WS_VISIBLE : 0), {10, 70, 190, 190}, front_);
+        HWND child = Make("child", WS_CHILD | WS_VISIBLE, {10, 10, 50, 30}, holder);
+        SetFocus(child);
+        ASSERT_EQ(GetFocus(), child);
+        switch (leaving.ending) {
+        case Ending::HideChild:
+            ShowWindow(child, SW_HIDE);
+            break;
+        case Ending::DestroyChild:
+            DestroyWindow(child);
+            break;
+        case Ending::DestroyHolder:
+            Log().On(holder, [child](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_DESTROY)
+                    SetFocus(child);
+                return std::nullopt;
+            });
+            DestroyWindow(holder);
+            Log().On(holder, [](HWND, UINT, WPARAM, LPARAM) { return std::optional<LRESULT>(); });
+            break;
+        }
+        EXPECT_EQ(GetFocus() == HWND{} ? std::string() : Log().NameOf(GetFocus()), leaving.focusAfter);
+        DestroyWindow(holder);
+    }
+}
+
 TEST_F(Focus, SetActiveWindowAnswersThePreviousOne)
 {
     EXPECT_EQ(SetActiveWindow(back_), front_);

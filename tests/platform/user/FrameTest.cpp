@@ -157,6 +157,24 @@ TEST_F(Frames, AltSpaceOpensTheMenuAndItsMnemonicChooses)
     }
 }
 
+TEST_F(Frames, TheOpenMenuNeverTakesTheActivation)
+{
+    std::vector<HWND> active;
+    Display().Key(VK_SPACE, {VK_MENU});
+    Display().Then([&](WindowSystem&) {
+        HWND menu = MenuWindow();
+        ASSERT_NE(menu, HWND{});
+        ShowWindow(menu, SW_SHOWNORMAL);
+        active.push_back(GetActiveWindow());
+        SetWindowPos(menu, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        active.push_back(GetActiveWindow());
+    });
+    Display().Key(VK_ESCAPE);
+    RunMessageLoop();
+    EXPECT_EQ(active, (std::vector<HWND>{dialog_, dialog_}));
+    EXPECT_EQ(GetActiveWindow(), dialog_);
+}
+
 TEST_F(Frames, ClosingTheMenuPutsBackWhatItCovered)
 {
     const Bitmap& screen = System().Screen();

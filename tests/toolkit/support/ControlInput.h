@@ -7,7 +7,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/user/WindowDetails.h"
-#include "toolkit/Control.h"
+#include "toolkit/core/Control.h"
 
 namespace velmora::test {
 

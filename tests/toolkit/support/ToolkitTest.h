@@ -7,10 +7,10 @@
 #include "tests/platform/user/TestDisplay.h"
 
 #include "platform/user/WindowSystem.h"
-#include "toolkit/Application.h"
-#include "toolkit/Form.h"
-#include "toolkit/Layout.h"
 #include "toolkit/Units.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Form.h"
+#include "toolkit/core/Layout.h"
 
 #include <gtest/gtest.h>
 
