@@ -11,7 +11,8 @@ namespace velmora {
 
 // Takes the words after "backups" and the folder of the drive that holds the Windows
 // directory; returns the exit status: 0 when done, 1 when the store or a file could not
-// be read or written, 2 for a command line or an id that is refused.
+// be read or written or the id is not kept (and then nothing is written), 2 for a
+// command line that is refused.
 int RunBackupsCommand(const std::vector<std::string>& arguments, const std::filesystem::path& driveFolder,
                       std::ostream& out, std::ostream& err);
 
