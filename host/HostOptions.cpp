@@ -236,8 +236,13 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
     app.add_option("--windows-dir", raw.windowsDirectory, "The Windows directory as a DOS path (default C:\\WINDOWS)")
         ->type_name("DOSPATH");
     app.add_option("--screen", raw.screen, "Size of the virtual screen (default 640x480)")->type_name("WxH");
-    app.add_option("--scale", raw.scale, "Show each screen pixel as NxN (default: the largest that fits)")
+    app.add_option("--scale", raw.scale,
+                   "Open the window with each screen pixel as NxN (default: the largest whole N at which the "
+                   "window and its frame fit the desktop's usable area)")
         ->type_name("N");
+    app.add_flag("--fullscreen", options.fullScreen,
+                 "Open the window full screen; there, or resized, it shows the screen at the largest whole "
+                 "factor that fits");
     app.add_flag("--headless", options.headless, "Run without a window");
     app.add_option("--script", raw.script,
                    "Drive the session from a script file, or - for standard input; "

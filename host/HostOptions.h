@@ -22,6 +22,7 @@ struct HostOptions {
     int screenWidth = 640;
     int screenHeight = 480;
     int scale = 0;                              // 0: the largest whole factor that fits the desktop
+    bool fullScreen = false;                    // the window opens full screen
     bool headless = false;                      // also set by --script
     std::string script;                         // empty: none; "-": standard input
     std::string open;                           // the applet opened at start; empty: the first

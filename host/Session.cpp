@@ -2,6 +2,7 @@
 #include "host/Session.h"
 
 #include "host/ControlPanel.h"
+#include "host/RestartScreen.h"
 #include "platform/user/WindowSystem.h"
 
 #include <optional>
@@ -48,6 +49,9 @@ SessionOutcome RunSession(Display& display, const SessionSettings& settings, std
 {
     SessionOutcome outcome;
     WindowSystem windows(display, settings.screenWidth, settings.screenHeight);
+    // A display that ends while the screen is black ends the session before it began.
+    if (settings.restarted && !ShowRestartBlackout())
+        return outcome;
     ControlPanel panel(settings.applets);
     for (const std::string& problem : panel.Problems())
         err << "velmora: " << problem << '\n';

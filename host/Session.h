@@ -16,7 +16,8 @@ struct SessionSettings {
     int screenWidth = 640;
     int screenHeight = 480;
     std::vector<std::filesystem::path> applets;
-    std::string open; // the applet opened at start; empty: the first
+    std::string open;       // the applet opened at start; empty: the first
+    bool restarted = false; // begins on a black screen for a moment (RestartScreen.h)
 };
 
 enum class SessionEnd { Closed, Restart };

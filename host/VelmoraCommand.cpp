@@ -150,13 +150,15 @@ int RunVelmora(const HostOptions& options, std::ostream& err)
             headless = owned.get();
             display = std::move(owned);
         } else {
-            display = std::make_unique<SdlDisplay>(options.screenWidth, options.screenHeight, options.scale);
+            display = std::make_unique<SdlDisplay>(options.screenWidth, options.screenHeight, options.scale,
+                                                   options.fullScreen ? WindowMode::FullScreen : WindowMode::Windowed);
         }
         int problems = 0;
         SessionOutcome outcome;
         do {
             outcome = RunSession(*display, settings, err);
             problems += outcome.problems;
+            settings.restarted = true;
         } while (outcome.end == SessionEnd::Restart);
         if (headless != nullptr && headless->Failure()) {
             err << "velmora: script " << options.script << ", " << *headless->Failure() << '\n';

@@ -4,6 +4,7 @@
 
 #include "platform/display/SdlKeys.h"
 #include "platform/display/Windows1252.h"
+#include "platform/gdi/Color.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/user/internal/KeyboardLayout.h"
 
@@ -11,16 +12,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
 namespace {
-
-// Room for the host's window frame and title bar around the scaled screen.
-constexpr int FrameWidthAllowance = 16;
-constexpr int FrameHeightAllowance = 48;
 
 constexpr int ToneRate = 22050;
 constexpr int ToneFrequency = 880;
@@ -49,12 +48,73 @@ std::vector<std::int16_t> Tone()
     return samples;
 }
 
-// SDL falls back to drivers that show nothing when it finds no display; a window nobody
-// can see is only wanted when asked for by name (SDL_VIDEODRIVER, as in the tests).
-bool ShowsOnScreen()
+// ALSA reports each failure to its error handler, which by default prints it, so SDL's
+// attempt to open the default device on a machine without a sound card prints a screen
+// of it. The handler is ALSA's own setting; its type is file, line, function, error
+// number, then a printf format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Loads the ALSA library SDL will find, with its complaints turned off; null where
+// there is no ALSA. SDL opens the same library by the same name, so it shares the setting.
+void* QuietAlsa()
 {
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    return std::getenv("SDL_VIDEODRIVER") != nullptr || (driver != "offscreen" && driver != "dummy");
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return nullptr;
+    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(&IgnoreAlsaError);
+    return alsa;
+}
+
+const std::string WithoutAWindow = "; use --headless to run without a window";
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// SDL tries each video driver it has until one works, and some complain on standard
+// error as they fail (a Wayland client without a runtime folder, for one), while others
+// show a window nobody can see. So only the drivers for the displays the environment
+// names are tried; SDL_VIDEODRIVER, when set, names the one to use (the tests use SDL's
+// dummy driver).
+void StartVideo()
+{
+    std::string named; // the environment's word for the display
+    if (IsSet("SDL_VIDEODRIVER")) {
+        named = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER");
+    } else {
+        std::string drivers;
+        std::string unreachable;
+        if (IsSet("DISPLAY")) {
+            drivers = "x11";
+            named = std::string("DISPLAY=") + std::getenv("DISPLAY");
+        }
+        if (IsSet("WAYLAND_DISPLAY")) {
+            std::string wayland = std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+            // A Wayland display named by a relative name lies in the runtime folder; without
+            // one the client library only complains.
+            if (std::getenv("WAYLAND_DISPLAY")[0] == '/' || IsSet("XDG_RUNTIME_DIR")) {
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+                named += (named.empty() ? "" : ", ") + wayland;
+            } else {
+                unreachable = wayland + " is named, but XDG_RUNTIME_DIR is not set";
+            }
+        }
+        if (drivers.empty())
+            throw std::runtime_error("no display to open a window on (" +
+                                     (unreachable.empty() ? "DISPLAY and WAYLAND_DISPLAY are not set" : unreachable) +
+                                     ")" + WithoutAWindow);
+        // Over an empty SDL_VIDEODRIVER too, which SDL would read as "try them all".
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error("no display to open a window on (" + named + ": " + SDL_GetError() + ")" +
+                                 WithoutAWindow);
 }
 
 bool IsInput(Uint32 type)
@@ -65,55 +125,93 @@ bool IsInput(Uint32 type)
 
 } // namespace
 
-int FittingScale(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight)
+SdlDisplay::SdlDisplay(int screenWidth, int screenHeight, int scale, WindowMode mode)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight), scale_(scale)
 {
-    if (screenWidth <= 0 || screenHeight <= 0)
-        return 1;
-    int across = (desktopWidth - FrameWidthAllowance) / screenWidth;
-    int down = (desktopHeight - FrameHeightAllowance) / screenHeight;
-    return std::clamp(std::min(across, down), 1, MaximumScale);
-}
-
-SdlDisplay::SdlDisplay(int screenWidth, int screenHeight, int scale)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight)
-{
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
-    if (!ShowsOnScreen()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open a window: no display was found (set DISPLAY, or use --headless)");
-    }
-    scale_ = scale;
-    if (scale_ <= 0) {
-        SDL_Rect usable{};
-        scale_ = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                     ? FittingScale(screenWidth, screenHeight, usable.w, usable.h)
-                     : 1;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    window_ = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale_,
-                               screenHeight * scale_, 0);
-    if (window_ != nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight) == 0 &&
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) == 0)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                                     screenHeight);
-    if (texture_ == nullptr) {
-        std::string reason = SDL_GetError();
+    StartVideo();
+    try {
+        OpenWindow(mode);
+    } catch (...) {
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr)
             SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr)
             SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open a window: " + reason + " (try --headless)");
+        throw;
     }
     SDL_StartTextInput();
+}
+
+void SdlDisplay::OpenWindow(WindowMode mode)
+{
+    bool fitting = scale_ <= 0;
+    if (fitting) {
+        // A first guess with an assumed frame; the real one is known once the window shows.
+        SDL_Rect usable{};
+        scale_ = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                     ? FittingScale(screenWidth_, screenHeight_, usable.w, usable.h)
+                     : 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    int width = screenWidth_ * scale_;
+    int height = screenHeight_ * scale_;
+    SDL_DisplayMode desktop{};
+    if (mode == WindowMode::FullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // The desktop's size even as a window, for a host whose window manager (or none)
+        // does not make it full screen: SDL draws for the full screen either way.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    window_ = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_ != nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth_,
+                                     screenHeight_);
+    if (texture_ == nullptr)
+        throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + ")" + WithoutAWindow);
+    // Below half size the screen's text can no longer be read.
+    SDL_SetWindowMinimumSize(window_, std::max(screenWidth_ / 2, 1), std::max(screenHeight_ / 2, 1));
+    SDL_ShowWindow(window_);
+    if (fitting && mode == WindowMode::Windowed)
+        FitToDesktop();
+}
+
+// The window's frame is known once the window manager has put one round it.
+void SdlDisplay::FitToDesktop()
+{
+    WindowFrame frame;
+    SDL_Rect usable{};
+    int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    int fitting = FittingScale(screenWidth_, screenHeight_, usable.w, usable.h, frame);
+    if (fitting == scale_)
+        return;
+    scale_ = fitting;
+    SDL_SetWindowSize(window_, screenWidth_ * scale_, screenHeight_ * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+ScreenFit SdlDisplay::Fit() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return ScreenFit(screenWidth_, screenHeight_, width, height);
 }
 
 void SdlDisplay::OpenAudio()
 {
     audioTried_ = true;
+    alsa_ = QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec wanted{};
@@ -134,6 +232,8 @@ SdlDisplay::~SdlDisplay()
         SDL_CloseAudioDevice(audio_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (alsa_ != nullptr)
+        ::dlclose(alsa_);
     SDL_StopTextInput();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
@@ -206,8 +306,14 @@ void SdlDisplay::Present()
             SDL_UpdateTexture(texture_, &area, screen.Row(area.y) + area.x,
                               static_cast<int>(screen.Width() * sizeof(Pixel)));
     }
+    // The window round the picture shows the desktop's colour, as if the desktop went on.
+    win::COLORREF desktop = win::GetSysColor(win::COLOR_BACKGROUND);
+    SDL_SetRenderDrawColor(renderer_, win::GetRValue(desktop), win::GetGValue(desktop), win::GetBValue(desktop),
+                           SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    PictureRect picture = Fit().Picture();
+    SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
     exposed_ = false;
 }
@@ -229,14 +335,14 @@ bool SdlDisplay::Handle(const SDL_Event& event)
             exposed_ = true;
         break;
     case SDL_MOUSEMOTION:
-        if (windows != nullptr)
-            windows->InjectMouseMove(event.motion.x, event.motion.y);
+        if (windows != nullptr) {
+            win::POINT point = Fit().NearestOnScreen(event.motion.x, event.motion.y);
+            windows->InjectMouseMove(point.x, point.y);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (windows != nullptr)
-            windows->InjectMouseButton(event.button.x, event.button.y, ButtonOf(event.button.button),
-                                       event.type == SDL_MOUSEBUTTONDOWN);
+        HandleButton(event.button);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -249,6 +355,30 @@ bool SdlDisplay::Handle(const SDL_Event& event)
         break;
     }
     return !closed_;
+}
+
+// The window is not high-DPI, so its mouse coordinates are the renderer's pixels. A press
+// on the border round the picture goes nowhere; the release of a press that went in
+// always follows it, at the screen's edge if the pointer has left the picture.
+void SdlDisplay::HandleButton(const SDL_MouseButtonEvent& button)
+{
+    WindowSystem* windows = WindowSystem::Current();
+    if (windows == nullptr)
+        return;
+    PointerButton which = ButtonOf(button.button);
+    bool& down = buttonsDown_[static_cast<std::size_t>(which)];
+    ScreenFit fit = Fit();
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
+        std::optional<win::POINT> point = fit.ToScreen(button.x, button.y);
+        if (!point)
+            return;
+        down = true;
+        windows->InjectMouseButton(point->x, point->y, which, true);
+    } else if (down) {
+        down = false;
+        win::POINT point = fit.NearestOnScreen(button.x, button.y);
+        windows->InjectMouseButton(point.x, point.y, which, false);
+    }
 }
 
 void SdlDisplay::HandleKey(const SDL_KeyboardEvent& key)

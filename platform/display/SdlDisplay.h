@@ -1,8 +1,9 @@
 // The display of a session a person sees: an SDL2 window showing the virtual screen
-// scaled by a whole factor, the real clock, mouse and keyboard, and the beep as a short
-// tone. Closing the window ends the session as closing the Control Panel does.
+// scaled to fit it (ScreenFit), the real clock, mouse and keyboard, and the beep as a
+// short tone. Closing the window ends the session as closing the Control Panel does.
 #pragma once
 
+#include "platform/display/ScreenFit.h"
 #include "platform/kernel/RealClock.h"
 #include "platform/user/Display.h"
 
@@ -13,20 +14,16 @@
 
 namespace velmora {
 
-// The largest whole factor the screen is ever shown at, whatever the desktop.
-inline constexpr int MaximumScale = 16;
-
-// The largest whole factor at which a screen fits the usable desktop, leaving room for
-// the window's frame; at least 1.
-int FittingScale(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight);
+enum class WindowMode { Windowed, FullScreen };
 
 class SdlDisplay final : public Display {
 public:
-    // scale 0 picks FittingScale for the desktop the window opens on. Throws
-    // std::runtime_error when SDL cannot open a window, or would open one on no display
-    // at all without SDL_VIDEODRIVER asking for that. Without an audio device the beep
-    // is silent.
-    SdlDisplay(int screenWidth, int screenHeight, int scale = 0);
+    // The window opens at the screen's size times scale; scale 0 picks FittingScale for
+    // the usable area of the desktop it opens on and the frame the host puts round it.
+    // It can then be resized, maximised or made full screen. Throws std::runtime_error
+    // when there is no display to open a window on (the message says so first), or SDL
+    // cannot open one. Without an audio device the beep is silent.
+    SdlDisplay(int screenWidth, int screenHeight, int scale = 0, WindowMode mode = WindowMode::Windowed);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -36,14 +33,20 @@ public:
     void PollInput() override;
     void Beep(win::UINT type) override;
 
+    // The whole factor the window opened at, when it opened as a window.
     int Scale() const { return scale_; }
     SDL_Window* Window() const { return window_; }
+    // Where the screen is shown in the window as it is now.
+    ScreenFit Fit() const;
     // Whether beeps sound; the device is looked for at the first beep.
     bool HasSound() const { return audio_ != 0; }
 
 private:
+    void OpenWindow(WindowMode mode);
+    void FitToDesktop();
     void OpenAudio();
     void Present();
+    void HandleButton(const SDL_MouseButtonEvent& button);
     // False once the window has been closed.
     bool Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -58,6 +61,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    void* alsa_ = nullptr; // our hold on the ALSA library, quietened, while SDL may use it
     bool audioTried_ = false;
     const void* presentedScreen_ = nullptr; // the window system last shown, whole
     bool exposed_ = true;
@@ -65,6 +69,7 @@ private:
     bool delivered_ = false;              // input went in during this wait
     std::optional<win::UINT> pendingKey_; // a typing key, waiting for SDL's text
     std::array<bool, 256> keysDown_{};    // keys whose press went in, so their release does
+    std::array<bool, 3> buttonsDown_{};   // the same for mouse buttons, by PointerButton
 };
 
 } // namespace velmora

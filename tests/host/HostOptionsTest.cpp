@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                     GoodOptions{{"--scale", "3"}, [](HostOptions& o, const OptionsFixture&) { o.scale = 3; }},
                     GoodOptions{{"--headless"}, [](HostOptions& o, const OptionsFixture&) { o.headless = true; }},
+                    GoodOptions{{"--fullscreen"}, [](HostOptions& o, const OptionsFixture&) { o.fullScreen = true; }},
+                    GoodOptions{{"--fullscreen", "--scale", "2"},
+                                [](HostOptions& o, const OptionsFixture&) {
+                                    o.fullScreen = true;
+                                    o.scale = 2;
+                                }},
                     GoodOptions{{"--script", "-"},
                                 [](HostOptions& o, const OptionsFixture&) {
                                     o.script = "-";
@@ -256,10 +262,23 @@ TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
     Parsed parsed = Parse(fixture, {"--help"});
     EXPECT_FALSE(parsed.result.options.has_value());
     EXPECT_EQ(parsed.result.exitStatus, 0);
-    for (const char* option :
-         {"--drive", "--dosbox-conf", "--86box-cfg", "--windows-dir", "--screen", "--scale", "--headless", "--script",
-          "--open", "--applet", "--help", "--version", "velmora profile", "velmora settings", "velmora backups"})
+    for (const char* option : {"--drive", "--dosbox-conf", "--86box-cfg", "--windows-dir", "--screen", "--scale",
+                               "--fullscreen", "--headless", "--script", "--open", "--applet", "--help", "--version",
+                               "velmora profile", "velmora settings", "velmora backups"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
+}
+
+TEST(Options, HelpSaysHowTheWindowsScaleIsChosen)
+{
+    OptionsFixture fixture;
+    // CLI11 wraps long descriptions; the words are what matter.
+    std::istringstream help(Parse(fixture, {"--help"}).out);
+    std::string words;
+    for (std::string word; help >> word;)
+        words += (words.empty() ? "" : " ") + word;
+    EXPECT_NE(words.find("the largest whole N at which the window and its frame fit the desktop's usable area"),
+              std::string::npos)
+        << words;
 }
 
 TEST(Options, VersionPrintsTheProjectsVersion)

@@ -7,6 +7,7 @@
 #include "host/ControlPanelLayout.h"
 #include "host/DriveC.h"
 #include "host/InstallLayout.h"
+#include "host/RestartScreen.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScriptParser.h"
 #include "platform/gdi/Png.h"
@@ -83,12 +84,13 @@ protected:
     }
 
     SessionOutcome Run(std::vector<std::filesystem::path> applets, PanelScriptDisplay::Writer script,
-                       std::string open = "")
+                       std::string open = "", bool restarted = false)
     {
         display_ = std::make_unique<PanelScriptDisplay>(std::move(script));
         SessionSettings settings;
         settings.applets = std::move(applets);
         settings.open = std::move(open);
+        settings.restarted = restarted;
         std::ostringstream err;
         SessionOutcome outcome = RunSession(*display_, settings, err);
         err_ = err.str();
@@ -274,6 +276,57 @@ TEST_F(SessionTest, ShowsAnEmptyControlPanelWithoutApplets)
     nlohmann::json tree = nlohmann::json::parse(ReadFile(dump));
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0]["class"], ControlPanel::ClassName);
+}
+
+// How many pixels of a screenshot are not black.
+std::size_t LitPixels(const std::filesystem::path& shot)
+{
+    Bitmap screen = ReadPng(shot);
+    std::size_t lit = 0;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            lit += (screen.At(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit;
+}
+
+TEST_F(SessionTest, ARestartedSessionBeginsOnABlackScreenForAMomentThatInputCannotCut)
+{
+    auto at = [&](const char* name) { return folder_.Path(name).string(); };
+    SessionOutcome outcome = Run(
+        {TEST_APPLET_RECORDER},
+        [&](win::HWND) {
+            return "screenshot " + at("start.png") + "\ndump " + at("start.json") +
+                   "\nkey Alt+F4\nkey Esc\nclick 20 60\nwait " + std::to_string(RestartBlackout - 1) + "\nscreenshot " +
+                   at("almost.png") + "\nwait 1\nscreenshot " + at("back.png") + "\ndump " + at("back.json") + "\n";
+        },
+        "", true);
+    EXPECT_EQ(outcome.end, SessionEnd::Closed);
+    EXPECT_EQ(LitPixels(at("start.png")), 0u);
+    EXPECT_EQ(LitPixels(at("almost.png")), 0u);
+    EXPECT_GT(LitPixels(at("back.png")), 100000u); // the desktop and the Control Panel
+    nlohmann::json start = nlohmann::json::parse(ReadFile(at("start.json")));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]["class"], "VelmoraRestartScreen");
+    nlohmann::json back = nlohmann::json::parse(ReadFile(at("back.json")));
+    ASSERT_EQ(back.size(), 1u); // the black screen is gone
+    EXPECT_EQ(back[0]["class"], ControlPanel::ClassName);
+    EXPECT_EQ(Count("DBLCLK CPL 0 1000"), 1u);
+}
+
+TEST_F(SessionTest, ADisplayEndingOnTheBlackScreenEndsTheSessionBeforeAnyLibraryLoads)
+{
+    SessionOutcome outcome = Run(
+        {TEST_APPLET_RECORDER}, [](win::HWND) { return "wait 100\n"; }, "", true);
+    EXPECT_EQ(outcome.end, SessionEnd::Closed);
+    EXPECT_EQ(outcome.problems, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("calls.log")));
+}
+
+TEST_F(SessionTest, AFirstSessionBeginsWithoutTheBlackScreen)
+{
+    std::filesystem::path shot = folder_.Path("shot.png");
+    Run({TEST_APPLET_RECORDER}, [&](win::HWND) { return "screenshot " + shot.string() + "\n"; });
+    EXPECT_GT(LitPixels(shot), 100000u);
 }
 
 } // namespace

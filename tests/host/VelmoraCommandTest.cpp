@@ -2,6 +2,7 @@
 // screenshot and a dump, the first start's drive C, the default applet beside the
 // command, restarts, and the messages and exit status of bad input.
 #include "host/ControlPanel.h"
+#include "host/RestartScreen.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Png.h"
 
@@ -122,11 +123,61 @@ TEST_F(VelmoraCommand, LoadsTheProjectsAppletBesideTheCommandByDefault)
 
 TEST_F(VelmoraCommand, ARestartRunsTheWholeSessionAgain)
 {
-    CommandResult run = Velmora({"--script", Script("key r\nwait 10\nkey Esc\n"), "--applet", TEST_APPLET_DIALOG});
+    // The restarted session comes up once the black screen between the two has passed.
+    CommandResult run = Velmora({"--script", Script("key r\nwait " + std::to_string(RestartBlackout) + "\nkey Esc\n"),
+                                 "--applet", TEST_APPLET_DIALOG});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Calls(), (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "RESTART", "WEP 1", "INIT", "DBLCLK",
                                                  "DIALOG open", "DIALOG closed", "DBLCLK done", "WEP 0"}));
 }
+
+struct NoDisplay {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string message;
+};
+
+void PrintTo(const NoDisplay& run, std::ostream* out)
+{
+    *out << run.what;
+}
+
+class VelmoraCommandWithoutDisplay : public VelmoraCommand, public testing::WithParamInterface<NoDisplay> {};
+
+// What the video library would print as it fails must not come before the message.
+TEST_P(VelmoraCommandWithoutDisplay, SaysSoFirstAndSuggestsHeadless)
+{
+    std::filesystem::create_directories(folder_.Path("c/WINDOWS"));
+    std::vector<std::pair<std::string, std::string>> environment{{"XDG_DATA_HOME", folder_.Path("data").string()},
+                                                                 {"DISPLAY", ""},
+                                                                 {"WAYLAND_DISPLAY", ""},
+                                                                 {"SDL_VIDEODRIVER", ""}};
+    for (auto [name, value] : GetParam().environment)
+        environment.emplace_back(name, value == "{tmp}" ? folder_.Path("").string() : value);
+    CommandResult run =
+        RunCommand(VELMORA_COMMAND, {"--drive", "C=" + folder_.Path("c").string(), "--applet", TEST_APPLET_RECORDER},
+                   environment, folder_.Path(""));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velmora: no display to open a window on (" + GetParam().message +
+                           "); use --headless to run without a window\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, VelmoraCommandWithoutDisplay,
+    testing::Values(NoDisplay{"none named", {}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+                    // With an X display named and no session bus, the D-Bus library SDL
+                    // starts would try to launch one through that display, and
+                    // leak as it fails.
+                    NoDisplay{"an X display nobody serves",
+                              {{"DISPLAY", ":4747"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-velmora"}},
+                              "DISPLAY=:4747: x11 not available"},
+                    NoDisplay{"a Wayland display nobody serves",
+                              {{"WAYLAND_DISPLAY", "velmora-none"}, {"XDG_RUNTIME_DIR", "{tmp}"}},
+                              "WAYLAND_DISPLAY=velmora-none: wayland not available"},
+                    // whose client library would complain of the missing folder
+                    NoDisplay{"a Wayland display without its runtime folder",
+                              {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", ""}},
+                              "WAYLAND_DISPLAY=wayland-0 is named, but XDG_RUNTIME_DIR is not set"}));
 
 struct BadRun {
     const char* what;

@@ -1,6 +1,7 @@
 // The velmora command with the real libtarnwick.so, run as a user runs it on a copy of
 // the fixture installation: the library found beside the command and shown in the
 // Control Panel, and a restart from inside an applet that loads and starts it afresh.
+#include "host/RestartScreen.h"
 #include "platform/gdi/Png.h"
 
 #include "tests/applet/DrawnIcon.h"
@@ -70,12 +71,20 @@ TEST_F(AppletSession, ARestartLoadsAndStartsTheLibraryAgain)
 {
     CommandResult run =
         Velmora({"--applet", TARNWICK_LIBRARY, "--applet", TEST_APPLET_DIALOG, "--open", "Dialog Tester"},
-                "key r\nscreenshot " + Out("restarted.png") + "\nkey Esc\n");
+                "key r\nscreenshot " + Out("black.png") + "\nwait " + std::to_string(RestartBlackout) +
+                    "\nscreenshot " + Out("restarted.png") + "\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(folder_.ReadLines("calls.log"),
               (std::vector<std::string>{"INIT", "DBLCLK", "DIALOG open", "RESTART", "WEP 1", "INIT", "DBLCLK",
                                         "DIALOG open", "DIALOG closed", "DBLCLK done", "WEP 0"}));
+    // Between the two sessions the screen was black.
+    Bitmap black = ReadPng(Out("black.png"));
+    std::size_t lit = 0;
+    for (int y = 0; y < black.Height(); ++y)
+        for (int x = 0; x < black.Width(); ++x)
+            lit += (black.At(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_EQ(lit, 0u);
     EXPECT_TRUE(ShowsVelmorasIcon("restarted.png"));
     ExpectFixtureUntouched();
 }

@@ -1,6 +1,8 @@
 // The Velmora dialog end to end: the velmora command opens it headless on a copy of the
 // fixture installation, a script edits and closes it, and the test reads the dumps and the
 // files the session left, byte for byte.
+#include "host/RestartScreen.h"
+
 #include "tests/host/tarnwick/VelmoraRun.h"
 
 #include <gtest/gtest.h>
@@ -424,7 +426,7 @@ TEST_F(VelmoraDialog, AScreenLinesTypedAndConfirmedWithEnterIsBroughtIntoItsLimi
 
 TEST_F(VelmoraDialog, YesAtTheQuestionRestartsWithTheValuesJustWritten)
 {
-    Run(std::string("click 130 308\n") + OkButton + "key Enter\nDUMP\n");
+    Run(std::string("click 130 308\n") + OkButton + "key Enter\nwait " + std::to_string(RestartBlackout) + "\nDUMP\n");
     Json restarted = Dumped(0);
     EXPECT_EQ(Shown(restarted), DialogOnly);
     EXPECT_EQ(Named(restarted, "EnableWarning")["checked"], false);

@@ -1,6 +1,8 @@
 // The Velmora dialog's keys end to end, as a script types them: a plain letter answers
 // the restart question and chooses the page's Hints box where no edit has the focus, and
 // the page keys turn the notebook's pages, wrapping round.
+#include "host/RestartScreen.h"
+
 #include "tests/host/tarnwick/VelmoraRun.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +44,15 @@ class PlainLetterAtTheQuestion : public testing::VelmoraRun, public ::testing::W
 
 TEST_P(PlainLetterAtTheQuestion, AnswersIt)
 {
-    Run(std::string(OkButton) + "DUMP\nkey " + GetParam().key + "\nDUMP\n");
+    // The wait lets a restart's black screen pass before the second dump.
+    Run(std::string(OkButton) + "DUMP\nkey " + GetParam().key + "\nwait " + std::to_string(RestartBlackout) +
+        "\nDUMP\n");
     EXPECT_EQ(Shown(Dumped(0)).front(), "TMessageForm Confirm");
     EXPECT_EQ(Shown(Dumped(1)), GetParam().shownAfter);
 }
 
 // No closes the dialog and the session goes on; Yes restarts it, which opens the dialog
-// again.
+// again once the screen has been black for a moment.
 INSTANTIATE_TEST_SUITE_P(NoAndYes, PlainLetterAtTheQuestion,
                          ::testing::Values(Answer{"n", {"VelmoraControlPanel Control Panel"}},
                                            Answer{"y", {"TForm1 Velmora", "VelmoraControlPanel Control Panel"}}));

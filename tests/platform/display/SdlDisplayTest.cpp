@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -248,6 +252,115 @@ TEST_F(SdlDisplayTest, ShowsTheScreenScaledByAWholeFactor)
     EXPECT_EQ(shown[0] & 0xFFFFFF, backgroundPixel_);
 }
 
+// What the window shows at a window pixel, as the renderer holds it.
+Pixel ShownAt(SdlDisplay& display, int x, int y)
+{
+    SDL_Renderer* renderer = SDL_GetRenderer(display.Window());
+    Uint32 shown = 0;
+    SDL_Rect pixel{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &pixel, SDL_PIXELFORMAT_RGB888, &shown, sizeof shown), 0)
+        << SDL_GetError();
+    return shown & 0xFFFFFF;
+}
+
+struct Resized {
+    const char* what;
+    int windowWidth, windowHeight;
+    int pictureX, pictureY, factor; // the picture's corner, and window pixels per screen pixel
+    int borderX, borderY;           // a window pixel beside the picture
+};
+
+void PrintTo(const Resized& resized, std::ostream* out)
+{
+    *out << resized.what;
+}
+
+class SdlDisplayResized : public SdlDisplayTest, public testing::WithParamInterface<Resized> {};
+
+TEST_P(SdlDisplayResized, ShowsTheScreenFittedOnTheDesktopColourAtWholeFactors)
+{
+    const Resized& resized = GetParam();
+    SdlDisplay display(320, 200, 1);
+    SDL_SetWindowSize(display.Window(), resized.windowWidth, resized.windowHeight);
+    RunWith(display, {});
+    EXPECT_EQ(display.Fit().Picture(),
+              (PictureRect{resized.pictureX, resized.pictureY, 320 * resized.factor, 200 * resized.factor}));
+    // The window's green square covers screen (100..109, 100..109).
+    int squareLeft = resized.pictureX + 100 * resized.factor;
+    int squareTop = resized.pictureY + 100 * resized.factor;
+    int squareRight = resized.pictureX + 110 * resized.factor;
+    EXPECT_EQ(ShownAt(display, squareLeft, squareTop), 0x00FF00u);
+    EXPECT_EQ(ShownAt(display, squareRight - 1, squareTop), 0x00FF00u);
+    EXPECT_EQ(ShownAt(display, squareRight, squareTop), PixelFromColor(win::GetSysColor(win::COLOR_WINDOW)));
+    EXPECT_EQ(ShownAt(display, squareLeft - 1, squareTop), backgroundPixel_); // the screen's own desktop
+    EXPECT_EQ(ShownAt(display, resized.borderX, resized.borderY),
+              PixelFromColor(win::GetSysColor(win::COLOR_BACKGROUND)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SdlDisplayResized,
+                         testing::Values(Resized{"twice, bordered left and right", 1000, 400, 180, 0, 2, 179, 200},
+                                         Resized{"once, bordered all round", 500, 300, 90, 50, 1, 200, 49},
+                                         Resized{"three times, bordered below", 960, 700, 0, 50, 3, 480, 650}));
+
+TEST_F(SdlDisplayTest, OpensAWindowThatCanBeResizedAndMaximised)
+{
+    SdlDisplay display(320, 200, 2);
+    EXPECT_NE(SDL_GetWindowFlags(display.Window()) & SDL_WINDOW_RESIZABLE, 0u);
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    SDL_GetWindowMinimumSize(display.Window(), &minimumWidth, &minimumHeight);
+    EXPECT_EQ(minimumWidth, 160);
+    EXPECT_EQ(minimumHeight, 100);
+    int maximumWidth = -1;
+    int maximumHeight = -1;
+    SDL_GetWindowMaximumSize(display.Window(), &maximumWidth, &maximumHeight);
+    EXPECT_EQ(maximumWidth, 0); // no limit
+    EXPECT_EQ(maximumHeight, 0);
+}
+
+TEST_F(SdlDisplayTest, OpensFullScreenAtTheLargestWholeFactorThatFitsTheDesktop)
+{
+    SdlDisplay display(320, 200, 0, WindowMode::FullScreen);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(desktop.w, 1024); // SDL's dummy display
+    ASSERT_EQ(desktop.h, 768);
+    EXPECT_NE(SDL_GetWindowFlags(display.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(display.Fit().Picture(), (PictureRect{32, 84, 960, 600})); // three times, centred
+}
+
+TEST_F(SdlDisplayTest, MapsTheMouseThroughTheFitAndIgnoresPressesOnTheBorder)
+{
+    SdlDisplay display(320, 200, 1);
+    SDL_SetWindowSize(display.Window(), 1000, 500);                           // the screen twice over at (180, 50)
+    RunWith(display, {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 481, 291), // screen (150, 120)
+                      Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 481, 291),
+                      Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 291), // on the border
+                      Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 291),
+                      Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 500, 300), // screen (160, 125)
+                      // carried out of the picture below: held at the screen's edge, (150, 199)
+                      Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 481, 480)});
+    ASSERT_EQ(Only(win::WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Only(win::WM_LBUTTONDOWN)[0].lParam, win::MAKELPARAM(50, 20));
+    EXPECT_EQ(Only(win::WM_LBUTTONUP).size(), 1u);
+    ASSERT_EQ(Only(win::WM_RBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Only(win::WM_RBUTTONDOWN)[0].lParam, win::MAKELPARAM(60, 25));
+    ASSERT_EQ(Only(win::WM_RBUTTONUP).size(), 1u);
+    EXPECT_EQ(Only(win::WM_RBUTTONUP)[0].lParam, win::MAKELPARAM(50, 99));
+}
+
+TEST_F(SdlDisplayTest, MapsTheMouseThroughTheFitOfAShrunkenWindow)
+{
+    SdlDisplay display(320, 200, 1);
+    SDL_SetWindowSize(display.Window(), 200, 100); // the screen at half size from (20, 0)
+    RunWith(display,
+            {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 95, 60), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 95, 60),
+             Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 19, 60)});
+    EXPECT_EQ(display.Fit().Picture(), (PictureRect{20, 0, 160, 100}));
+    ASSERT_EQ(Only(win::WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Only(win::WM_LBUTTONDOWN)[0].lParam, win::MAKELPARAM(51, 21)); // screen (151, 121)
+}
+
 TEST_F(SdlDisplayTest, SoundsTheBeepOnTheAudioDevice)
 {
     SdlDisplay display(640, 480, 1);
@@ -266,5 +379,92 @@ TEST_F(SdlDisplayTest, IsSilentWithoutAnAudioDevice)
     display.Beep(win::MB_ICONHAND);
     EXPECT_TRUE(quitReached_);
 }
+
+// Standard error, file descriptor 2, caught in a file while the object lives: libraries
+// write there directly, past the C++ streams.
+class StandardErrorCatch {
+public:
+    StandardErrorCatch() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCatch()
+    {
+        Restore();
+        std::fclose(file_);
+    }
+    StandardErrorCatch(const StandardErrorCatch&) = delete;
+    StandardErrorCatch& operator=(const StandardErrorCatch&) = delete;
+
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_;
+    int saved_;
+};
+
+// An audio driver for the test's length, and back after it.
+class AudioDriverScope {
+public:
+    explicit AudioDriverScope(const char* driver)
+    {
+        if (const char* was = std::getenv("SDL_AUDIODRIVER"))
+            saved_ = was;
+        if (driver != nullptr)
+            ::setenv("SDL_AUDIODRIVER", driver, 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+    }
+    ~AudioDriverScope()
+    {
+        if (saved_)
+            ::setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioDriverScope(const AudioDriverScope&) = delete;
+    AudioDriverScope& operator=(const AudioDriverScope&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+class SdlDisplayBeeps : public SdlDisplayTest, public testing::WithParamInterface<const char*> {};
+
+// On a machine without a sound card the device cannot open, and the audio libraries say
+// why at length; a beep must still print nothing, with or without a device.
+TEST_P(SdlDisplayBeeps, WithoutAWordOnStandardError)
+{
+    AudioDriverScope driver(GetParam());
+    SdlDisplay display(640, 480, 1);
+    StandardErrorCatch caught;
+    display.Beep(win::MB_ICONHAND);
+    display.Beep(win::MB_OK);
+    EXPECT_EQ(caught.Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlDisplayBeeps, testing::Values("alsa", nullptr),
+                         [](const testing::TestParamInfo<const char*>& driver) {
+                             return std::string(driver.param != nullptr ? driver.param : "SdlsOwnChoice");
+                         });
 
 } // namespace
