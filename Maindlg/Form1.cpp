@@ -3,6 +3,7 @@
 #include "Maindlg/Form1.h"
 
 #include "Maindlg/Form1Layout.h"
+#include "platform/kernel/BackupStore.h"
 #include "settings/ProfileFiles.h"
 #include "settings/SettingRows.h"
 #include "settings/SettingsCatalogue.h"
@@ -112,12 +113,16 @@ void TForm1::FormClose()
 
 void TForm1::OKButtonClick()
 {
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-        // The user keeps the dialog and the edits not yet written.
-        SetModalResult(mrNone);
-        throw;
+    {
+        // Every file OK changes is kept once, as it was before OK, and undone as one.
+        BackupOperation operation("OK in the dialog");
+        try {
+            SaveSettings();
+        } catch (const std::exception&) {
+            // The user keeps the dialog and the edits not yet written.
+            SetModalResult(mrNone);
+            throw;
+        }
     }
     win::SendMessage(win::HWND_BROADCAST, win::WM_WININICHANGE, 0, 0);
     if (MessageDlg(RestartQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
@@ -163,7 +168,9 @@ void TForm1::HintsClick(int rowNumber)
 {
     const CatalogueRow& hintRow = Row(rowNumber);
     ShowPageHints(hintRow);
-    OwnIni->WriteFlag(hintRow.section, hintRow.key, Component<TCheckBox>(hintRow.control).Checked());
+    bool checked = Component<TCheckBox>(hintRow.control).Checked();
+    BackupOperation operation("hint switch " + std::string(hintRow.key) + (checked ? " on" : " off"));
+    OwnIni->WriteFlag(hintRow.section, hintRow.key, checked);
 }
 
 void TForm1::Hints1Click()

@@ -3,6 +3,7 @@
 #include "Maindlg/Form1Layout.h"
 
 #include "Balloon/BalloonSettings.h"
+#include "settings/SettingsCatalogue.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/core/Control.h"
@@ -85,8 +86,8 @@ ComponentLayout SystemPage()
             {"Hint", "This is the name of the Program that Windows will first Start upon starting Windows. The "
                      "program specified here then becomes the Windows \"SHELL\". When you Exit the Shell "
                      "Application, You Exit Windows."sv}})},
-        {"TSpinEdit", "SPIN_DSL", At(148, 42, 50, 26, {{"TabOrder", 1}, {"HelpContext", 2}, {"MinValue", 10},
-            {"MaxValue", 60}, {"Increment", 1}, {"Value", 10},
+        {"TSpinEdit", "SPIN_DSL", At(148, 42, 50, 26, {{"TabOrder", 1}, {"HelpContext", 2}, {"MinValue", ScreenLinesMinimum},
+            {"MaxValue", ScreenLinesMaximum}, {"Increment", 1}, {"Value", 10},
             {"Hint", "This controls how many lines will appear in a DOS Window."sv}})},
         CheckBox("CB_EDPS", 12, 84, 176, "Disable DOS Position Save", 2, 2, true,
                  "Save DOS Window Position and Fonts in DOSAPP.INI"),

@@ -126,6 +126,11 @@ std::filesystem::path ExistingFile(const std::string& option, const std::string&
     return file;
 }
 
+bool IsSubcommand(const std::string& word)
+{
+    return word == "settings" || word == "backups" || word == "profile";
+}
+
 // dlopen, or a read, would block for ever on a FIFO, and a device or a socket is no
 // library or configuration.
 std::filesystem::path RegularFile(const std::string& option, const std::string& text)
@@ -291,9 +296,16 @@ void DefineOptions(CLI::App& app, RawOptions& raw, HostOptions& options)
     app.add_option("--applet", raw.applets,
                    "Load this Control Panel applet library (repeatable; "
                    "default: libtarnwick.so)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->allow_extra_args(false);
     app.set_version_flag("--version", std::string("velmora ") + VELMORA_VERSION);
-    app.footer("Also: velmora profile get|set ...   the profile service from the shell");
+    app.footer("Subcommands, after the options (each has its own --help):\n"
+               "  velmora settings list|get|set|export|apply   the 29 settings by name, with the dialog's rules\n"
+               "  velmora backups list|restore                 every write kept outside the Windows directory\n"
+               "  velmora profile get|set ...                  the profile service on files of this computer");
+    // The first word that is no option starts a subcommand; the words after it are its
+    // own, passed on as given, so that a value such as "-1" is never taken for an option.
+    app.prefix_command();
 }
 
 } // namespace
@@ -314,6 +326,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::ost
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
+        options.command = app.remaining();
+        // What is left must start with a subcommand; anything else is an option or a word
+        // that the command does not take.
+        if (!options.command.empty() && !IsSubcommand(options.command.front())) // CLI11 names them last first
+            throw CLI::ExtrasError(std::vector<std::string>(options.command.rbegin(), options.command.rend()));
         return {CheckOptions(raw, options), 0};
     } catch (const CLI::CallForHelp&) {
         out << app.help();

@@ -4,6 +4,7 @@
 // taken by position only, so that a value such as "-1" or "--x" is written as given.
 #include "host/ProfileCommand.h"
 
+#include "platform/kernel/BackupStore.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/PrivateProfile.h"
 #include "platform/kernel/ProfileStore.h"
@@ -62,6 +63,7 @@ int Get(char** argv, int argc)
 
 int Set(char** argv)
 {
+    BackupOperation operation(std::string("profile set ") + argv[1] + " [" + argv[2] + "] " + argv[3] + "=" + argv[4]);
     win::BOOL written = IsOnGivenDrive(argv[1]) ? win::WritePrivateProfileString(argv[2], argv[3], argv[4], argv[1])
                                                 : WriteHostProfileString(argv[1], argv[2], argv[3], argv[4]);
     if (written == win::FALSE) {

@@ -1,9 +1,12 @@
 // From checked options to a running session.
 #include "host/VelmoraCommand.h"
 
+#include "host/BackupsCommand.h"
 #include "host/DriveC.h"
 #include "host/InstallLayout.h"
+#include "host/ProfileCommand.h"
 #include "host/Session.h"
+#include "host/SettingsCommand.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScriptParser.h"
 #include "platform/display/SdlDisplay.h"
@@ -18,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +92,28 @@ std::vector<ScriptCommand> ReadScript(const std::string& script)
     return ParseScript(file);
 }
 
+int RunProfile(const HostOptions& options)
+{
+    // Files on no drive are kept as the tree of their own folder; the drives given decide
+    // the tree of those on one.
+    try {
+        MapGivenDrives(options);
+        SetWindowsDirectory(options.windowsDirectory);
+    } catch (const std::exception& error) {
+        std::cerr << "velmora: " << error.what() << '\n';
+        return 2;
+    }
+    std::vector<char*> words;
+    for (const std::string& word : std::span(options.command).subspan(1))
+        words.push_back(const_cast<char*>(word.c_str()));
+    return RunProfileCommand(static_cast<int>(words.size()), words.data());
+}
+
+bool AsksForHelp(const std::vector<std::string>& command)
+{
+    return command.size() == 2 && (command[1] == "--help" || command[1] == "-h");
+}
+
 } // namespace
 
 void MapGivenDrives(const HostOptions& options)
@@ -107,6 +133,31 @@ void MapGivenDrives(const HostOptions& options)
             drives.Clear();
             throw ImageError(given + ": cannot use the image " + drive.path.string() + ": " + error.what());
         }
+    }
+}
+
+int RunSubcommand(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const std::string& name = options.command.front();
+    std::vector<std::string> arguments(options.command.begin() + 1, options.command.end());
+    if (name == "profile")
+        return RunProfile(options);
+    try {
+        if (options.command.size() > 1 && !AsksForHelp(options.command))
+            SetUpDrives(options, err);
+        if (name == "settings")
+            return RunSettingsCommand(arguments, in, out, err);
+        char letter = WindowsDirectory().Drive();
+        if (std::shared_ptr<DriveVolume> volume = SessionDrives().VolumeOf(letter))
+            return RunBackupsCommand(arguments, BackupTree(volume), out, err);
+        return RunBackupsCommand(
+            arguments, BackupTree(SessionDrives().Folder(letter).value_or(std::filesystem::path())), out, err);
+    } catch (const ImageError& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
     }
 }
 

@@ -1,5 +1,6 @@
-// The velmora command without a subcommand: prepares the drives, the display and the
-// script, then runs the session, again after each restart.
+// The velmora command: without a subcommand it prepares the drives, the display and the
+// script, then runs the session, again after each restart; with one, it runs that on the
+// same drives and Windows directory.
 #pragma once
 
 #include "host/HostOptions.h"
@@ -18,5 +19,8 @@ int RunVelmora(const HostOptions& options, std::ostream& err);
 // as long as the session's drive table keeps it). Throws ImageError, with a message that
 // names the option and the image, when an image cannot be used.
 void MapGivenDrives(const HostOptions& options);
+
+// Runs options.command (settings, backups or profile); returns its exit status.
+int RunSubcommand(const HostOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "platform/user/WinUser.h"
 #include "settings/HelpColor.h"
 #include "settings/NumberText.h"
+#include "settings/SettingValues.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RadioButton.h"
@@ -15,8 +16,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int NumberShownForNothing = 25;
 
 // The system flag through the system parameter service: queried into a 16-bit integer,
 // set with WIN.INI updated, so that the setting outlasts the session.
@@ -80,14 +79,12 @@ void LoadFlag(TCheckBox& box, std::string_view section, std::string_view key, co
 
 void LoadNumber(TSpinEdit& spin, std::string_view section, std::string_view key, const ProfileFile& profile)
 {
-    std::int32_t number = profile.ReadNumber(section, key, 0);
-    spin.SetValue(number <= 0 ? NumberShownForNothing : number);
+    spin.SetValue(ShownNumber(profile.ReadNumber(section, key, 0)));
 }
 
 void LoadChoice(TRadioGroup& group, std::string_view section, std::string_view key, const ProfileFile& profile)
 {
-    std::int32_t number = profile.ReadNumber(section, key, 0);
-    group.SetItemIndex(static_cast<std::int16_t>(static_cast<std::uint16_t>(number & 0xFFFF)));
+    group.SetItemIndex(ChoiceIndex(profile.ReadNumber(section, key, 0)));
 }
 
 void LoadHelpColor(TRadioButton& button, std::string_view section, std::string_view key, const ProfileFile& profile)

@@ -43,7 +43,10 @@ struct CatalogueRow {
     std::optional<FlagSpelling> spelling{}; // flag rows
     SettingWriter writtenBy = SettingWriter::OkButton;
     std::span<const std::string_view> items{}; // choice rows: the item texts by index
-    unsigned queryAction = 0;                  // system flag: the query and the set actions
+    std::int32_t minimum = 0;                  // number rows: the spin edit's limits
+    std::int32_t maximum = 0;
+    bool lowerCase = false;   // text rows: the edit box holds its text in lower case
+    unsigned queryAction = 0; // system flag: the query and the set actions
     unsigned setAction = 0;
     std::string_view keptInSection{}; // system flag: the WIN.INI line where the system keeps it
     std::string_view keptInKey{};
@@ -55,6 +58,10 @@ inline constexpr std::array<std::string_view, 2> MenuDropItems = {"Align Right",
 inline constexpr std::array<std::string_view, 5> EditLevelItems = {
     "None", "Disable Creation of Groups", "Disable Creation of Groups and Items",
     "Disable Editing of Item Command Lines", "Disable all desktop editing privledges"};
+
+// The DOS window's screen lines the spin edit allows.
+inline constexpr std::int32_t ScreenLinesMinimum = 10;
+inline constexpr std::int32_t ScreenLinesMaximum = 60;
 
 inline constexpr std::string_view TextDefault = "*NONE";
 inline constexpr std::string_view FlagDefault = "0";

@@ -1,7 +1,7 @@
 // ReadText and WriteText on WIN.INI of 4 KB, 64 KB and 10 MB through drive C: a read of an
 // unchanged file against one stat() of the file and against a read that must parse the
 // file again, and a durable write against the bare cost of writing and flushing the same
-// bytes once.
+// bytes once. Every durable write keeps the former bytes in the backup store as well.
 #include "bench/platform/kernel/ProfileBenchFiles.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
@@ -9,6 +9,7 @@
 #include "settings/ProfileFile.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -25,6 +26,8 @@ public:
     explicit WinIniDrive(std::size_t size) : content_(bench::WinIniOfSize(size))
     {
         file_ = folder_.Write("drive_c/WINDOWS/WIN.INI", content_);
+        // Each write keeps the file's former bytes first; they go with the folder.
+        ::setenv("XDG_STATE_HOME", (folder_.Path() / "state").c_str(), 1);
         SessionDrives().Set('C', folder_.Path() / "drive_c");
         SetWindowsDirectory("C:\\WINDOWS");
         ProfileStore::Session().Forget();

@@ -118,6 +118,12 @@ std::optional<fs::path> DriveTable::Folder(char letter) const
     return index ? folders_[*index] : std::nullopt;
 }
 
+std::shared_ptr<DriveVolume> DriveTable::VolumeOf(char letter) const
+{
+    std::optional<std::size_t> index = DriveIndex(letter);
+    return index ? volumes_[*index] : nullptr;
+}
+
 bool DriveTable::IsMapped(char letter) const
 {
     std::optional<std::size_t> index = DriveIndex(letter);

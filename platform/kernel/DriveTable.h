@@ -31,6 +31,8 @@ public:
 
     // The host folder of a drive, nullopt for a drive that is not mapped to a folder.
     std::optional<std::filesystem::path> Folder(char letter) const;
+    // The volume of a drive mapped to one (a disk image's), nullptr for any other.
+    std::shared_ptr<DriveVolume> VolumeOf(char letter) const;
     bool IsMapped(char letter) const;
     // The folder's name or the volume's label, as the file-open dialog shows a drive.
     std::string Label(char letter) const;

@@ -2,6 +2,7 @@
 #include "platform/kernel/ProfileStore.h"
 
 #include "platform/kernel/AtomicFile.h"
+#include "platform/kernel/BackupStore.h"
 #include "platform/kernel/ProfileEdit.h"
 #include "platform/kernel/ReplaceLock.h"
 
@@ -201,6 +202,10 @@ bool ProfileStore::Store(const VolumeFile& file, std::optional<std::string> cont
 {
     if (!content)
         return true;
+    if (std::optional<std::string> unkept = KeepBeforeReplace(file, *content)) {
+        problem_ = std::move(unkept);
+        return false;
+    }
     if (!file.volume->Replace(file.path, *content))
         return false;
     std::string key = file.volume->Key(file.path);

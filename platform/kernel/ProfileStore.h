@@ -61,7 +61,8 @@ public:
     bool RemoveSection(const VolumeFile& file, std::string_view section);
 
     // What kept the last call from reading a file that is there or from making its edit
-    // (the file too large, not readable, not enough memory), in words for the user;
+    // (the file too large, not readable, not enough memory, its former bytes not kept in
+    // the backup store), in words for the user;
     // nullopt when nothing did. A refused name and a failure to replace the file are not
     // among these: the caller reports a write that failed as it must.
     const std::optional<std::string>& Problem() const { return problem_; }

@@ -37,6 +37,10 @@ public:
     virtual std::shared_ptr<void> TakeEditTurn(const std::string& file) = 0;
     // The key under which a file's parsed content is kept: equal for the same file.
     virtual std::string Key(const std::string& file) const = 0;
+    // The name the backup store keeps the volume's files under, the same for the same
+    // volume however its image is named or wherever it lies; nullopt for the host's
+    // files, whose trees are the drives' folders.
+    virtual std::optional<std::string> TreeIdentity() const { return std::nullopt; }
 };
 
 // The host's own files, by host path: what a folder drive is.

@@ -31,6 +31,8 @@ const std::filesystem::path& Folder()
         std::string pattern = "/tmp/velmora-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
+        // Every write keeps the file's former bytes first; they go with the run's folder.
+        ::setenv("XDG_STATE_HOME", (std::filesystem::path(pattern) / "state").c_str(), 1);
         return std::filesystem::path(pattern);
     }()};
     return folder.path;

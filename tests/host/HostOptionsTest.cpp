@@ -118,6 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](HostOptions& o, const OptionsFixture& f) {
                         o.drives = {{'E', f.Path("at@2"), false, std::nullopt}};
                     }},
+        // A subcommand's words pass through as given, options among them.
+        GoodOptions{{"--drive", "C={tmp}/c", "settings", "set", "ScreenLines", "-5"},
+                    [](HostOptions& o, const OptionsFixture& f) {
+                        o.drives = {{'C', f.Path("c"), false, std::nullopt}};
+                        o.command = {"settings", "set", "ScreenLines", "-5"};
+                    }},
+        GoodOptions{{"backups", "restore", "--drive", "C=x"},
+                    [](HostOptions& o, const OptionsFixture&) {
+                        o.command = {"backups", "restore", "--drive", "C=x"};
+                    }},
+        GoodOptions{{"profile", "--help"},
+                    [](HostOptions& o, const OptionsFixture&) {
+                        o.command = {"profile", "--help"};
+                    }},
         GoodOptions{
             {"--dosbox-conf", "{tmp}/dosbox.conf"},
             [](HostOptions& o, const OptionsFixture& f) {
@@ -206,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadOptions{{"--bogus"}, "velmora: The following argument was not expected: --bogus" + SeeHelp},
         BadOptions{{"stray"}, "velmora: The following argument was not expected: stray" + SeeHelp},
+        BadOptions{{"--headless", "stray", "settings"},
+                   "velmora: The following arguments were not expected: stray settings" + SeeHelp},
         BadOptions{{"--scale"}, "velmora: --scale: 1 required N missing" + SeeHelp},
         BadOptions{{"--drive", "C"},
                    "velmora: --drive C: expected a drive letter, '=' and a folder, as in C=~/dos/c\n"},
@@ -265,9 +281,9 @@ TEST(Options, HelpListsEveryOptionAndEndsTheCommandWithStatusZero)
     Parsed parsed = Parse(fixture, {"--help"});
     EXPECT_FALSE(parsed.result.options.has_value());
     EXPECT_EQ(parsed.result.exitStatus, 0);
-    for (const char* option :
-         {"--drive", "--dosbox-conf", "--86box-cfg", "--windows-dir", "--screen", "--scale", "--fullscreen",
-          "--headless", "--script", "--open", "--applet", "--help", "--version", "velmora profile"})
+    for (const char* option : {"--drive", "--dosbox-conf", "--86box-cfg", "--windows-dir", "--screen", "--scale",
+                               "--fullscreen", "--headless", "--script", "--open", "--applet", "--help", "--version",
+                               "velmora profile", "velmora settings", "velmora backups"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 

@@ -37,8 +37,10 @@ protected:
 
     CommandResult Velmora(std::vector<std::string> arguments)
     {
-        return RunCommand(VELMORA_COMMAND, arguments, {{"XDG_DATA_HOME", folder_.Path("data").string()}},
-                          folder_.Path(""));
+        return RunCommand(
+            VELMORA_COMMAND, arguments,
+            {{"XDG_DATA_HOME", folder_.Path("data").string()}, {"XDG_STATE_HOME", folder_.Path("state").string()}},
+            folder_.Path(""));
     }
 
     TestFolder folder_;
@@ -62,6 +64,47 @@ TEST_F(ImageDriveCommand, ProfileSetAndGetGoThroughTheImage)
     ASSERT_EQ(created.status, 0) << created.err;
     EXPECT_EQ(TypeFile(disk_, "WINDOWS/TARNWICK.INI"), "[Hints]\r\nHelp=0\r\n");
     EXPECT_EQ(CheckVolume(disk_, folder_.Path("volume.raw")).status, 0);
+}
+
+TEST_F(ImageDriveCommand, WritesInsideTheImageAreKeptOutsideItAndRestoredIntoIt)
+{
+    const std::string original = TypeFile(disk_, "WINDOWS/WIN.INI");
+    std::string drive = "C=" + disk_.file.string();
+    CommandResult set = Velmora({"--drive", drive, "settings", "set", "Beep", "no"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    ASSERT_EQ(
+        Velmora({"--drive", drive, "profile", "set", "C:\\WINDOWS\\WIN.INI", "windows", "load", "clock.exe"}).status,
+        0);
+    const std::string edited = TypeFile(disk_, "WINDOWS/WIN.INI");
+    ASSERT_NE(edited, original);
+
+    // Renamed, the image keeps its backups: they follow the file, not its name.
+    fs::path renamed = folder_.Path("renamed.img");
+    fs::rename(disk_.file, renamed);
+    disk_.file = renamed;
+    drive = "C=" + renamed.string();
+    CommandResult list = Velmora({"--drive", drive, "backups", "list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    // Newest first, each naming the file as the image names it.
+    std::size_t profileSet = list.out.find("profile set C:\\WINDOWS\\WIN.INI");
+    std::size_t settingsSet = list.out.find("settings set beep no  WINDOWS\\WIN.INI\n");
+    ASSERT_NE(settingsSet, std::string::npos) << list.out;
+    EXPECT_LT(profileSet, settingsSet) << list.out;
+
+    CommandResult restore = Velmora({"--drive", drive, "backups", "restore", "1"});
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/WIN.INI"), original);
+    CommandResult undo = Velmora({"--drive", drive, "backups", "restore"});
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/WIN.INI"), edited);
+    EXPECT_EQ(CheckVolume(disk_, folder_.Path("volume.raw")).status, 0);
+    // The kept bytes are in the store; the Windows directory holds its three files still.
+    EXPECT_TRUE(fs::is_directory(folder_.Path("state/velmora/backups")));
+    std::string listing = Listing(disk_, "WINDOWS");
+    std::size_t files = 0;
+    for (std::size_t at = listing.find(" INI "); at != std::string::npos; at = listing.find(" INI ", at + 1))
+        ++files;
+    EXPECT_EQ(files, 3u) << listing;
 }
 
 TEST_F(ImageDriveCommand, AnImageThatCannotBeUsedEndsTheCommandWithStatus2)

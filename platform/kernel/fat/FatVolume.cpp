@@ -86,8 +86,13 @@ std::uint64_t NextVolumeId()
 
 } // namespace
 
-FatVolume::FatVolume(std::shared_ptr<BlockDevice> device, std::function<FileStamp()> stamp, std::string label)
-    : device_(std::move(device)), stamp_(std::move(stamp)), fallbackLabel_(std::move(label)), volumeId_(NextVolumeId())
+FatVolume::FatVolume(std::shared_ptr<BlockDevice> device, std::function<FileStamp()> stamp, std::string label,
+                     std::string treeIdentity)
+    : device_(std::move(device)),
+      stamp_(std::move(stamp)),
+      fallbackLabel_(std::move(label)),
+      treeIdentity_(treeIdentity.empty() ? "volume-" + fallbackLabel_ : std::move(treeIdentity)),
+      volumeId_(NextVolumeId())
 {
     std::vector<std::uint8_t> boot(512);
     if (device_->Size() < boot.size() || !device_->Read(0, boot))

@@ -22,8 +22,10 @@ class FatVolume final : public DriveVolume {
 public:
     // Checks the boot sector and that the FAT copies agree; throws ImageError when not.
     // stamp tells when the volume may have changed under it (the image file's own stamp);
-    // label is shown when the volume has none of its own.
-    FatVolume(std::shared_ptr<BlockDevice> device, std::function<FileStamp()> stamp, std::string label);
+    // label is shown when the volume has none of its own; treeIdentity names the volume in
+    // the backup store (by default "volume-" and the label).
+    FatVolume(std::shared_ptr<BlockDevice> device, std::function<FileStamp()> stamp, std::string label,
+              std::string treeIdentity = {});
 
     std::optional<FileStamp> StampOf(const std::string& file) override;
     std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint, std::string& failure) override;
@@ -35,6 +37,7 @@ public:
     std::optional<std::vector<DirectoryEntry>> List(const std::string& folder) override;
     bool IsFolder(const std::string& path) override;
     std::string Label() const override;
+    std::optional<std::string> TreeIdentity() const override { return treeIdentity_; }
 
     const FatGeometry& Geometry() const { return geometry_; }
 
@@ -59,6 +62,7 @@ private:
     std::shared_ptr<BlockDevice> device_;
     std::function<FileStamp()> stamp_;
     std::string fallbackLabel_;
+    std::string treeIdentity_;
     FatGeometry geometry_;
     std::uint64_t version_ = 0;
     std::uint64_t volumeId_;

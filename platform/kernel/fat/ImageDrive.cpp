@@ -74,18 +74,37 @@ std::function<FileStamp()> StampOfDescriptor(int fd)
     };
 }
 
+// The image file by its device, inode and birth time, so that renaming or moving it keeps
+// its backups, and the partition (0: the whole image).
+std::string ImageTreeIdentity(int fd, int partition)
+{
+    struct statx status {};
+    std::string identity = "image";
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) == 0) {
+        identity += "-" + std::to_string(status.stx_dev_major) + "." + std::to_string(status.stx_dev_minor) + "-" +
+                    std::to_string(status.stx_ino);
+        if (status.stx_mask & STATX_BTIME)
+            identity += "-" + std::to_string(status.stx_btime.tv_sec) + "." + std::to_string(status.stx_btime.tv_nsec);
+    }
+    return identity + "-partition" + std::to_string(partition);
+}
+
 } // namespace
 
-std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition)
+std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition, int* chosen)
 {
     std::optional<std::vector<Partition>> partitions = ReadPartitions(*disk);
     if (!partitions) {
         if (partition)
             throw ImageError("it has no partition table, so no partition " + std::to_string(*partition));
+        if (chosen != nullptr)
+            *chosen = 0;
         return disk;
     }
-    Partition chosen = ChoosePartition(*partitions, partition);
-    return std::make_shared<DeviceWindow>(disk, chosen.start, chosen.length);
+    Partition found = ChoosePartition(*partitions, partition);
+    if (chosen != nullptr)
+        *chosen = found.number;
+    return std::make_shared<DeviceWindow>(disk, found.start, found.length);
 }
 
 std::shared_ptr<DriveVolume> OpenImageDrive(const fs::path& image, std::optional<int> partition)
@@ -114,7 +133,9 @@ std::shared_ptr<DriveVolume> OpenImageDrive(const fs::path& image, std::optional
     }
     // The volume keeps the image file open, and so its locks, for as long as it lives.
     auto stamp = [file, stampOf = StampOfDescriptor(fd)] { return stampOf(); };
-    return std::make_shared<FatVolume>(VolumeDevice(disk, partition), stamp, image.filename().string());
+    int chosen = 0;
+    std::shared_ptr<BlockDevice> volume = VolumeDevice(disk, partition, &chosen);
+    return std::make_shared<FatVolume>(volume, stamp, image.filename().string(), ImageTreeIdentity(fd, chosen));
 }
 
 } // namespace velmora

@@ -16,7 +16,9 @@ namespace velmora {
 // reason, before anything is written, when the image cannot be used.
 std::shared_ptr<DriveVolume> OpenImageDrive(const std::filesystem::path& image, std::optional<int> partition);
 
-// The FAT volume on a disk: its partition, or the whole disk without a partition table.
-std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition);
+// The FAT volume on a disk: its partition, or the whole disk without a partition table;
+// chosen, when given, is set to the partition's number (0 for the whole disk).
+std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition,
+                                          int* chosen = nullptr);
 
 } // namespace velmora

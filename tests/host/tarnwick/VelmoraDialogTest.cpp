@@ -15,14 +15,7 @@ namespace {
 
 using testing::Json;
 
-// Tab and button places in the 640 x 480 session (the dialog opens centred).
-constexpr const char* WindowsTab = "click 181 122\n";
-constexpr const char* SystemTab = "click 336 122\n";
-constexpr const char* ProgmanTab = "click 458 122\n";
-constexpr const char* HelpTab = "click 181 103\n";
-constexpr const char* HintsBox = "click 469 390\n";
-constexpr const char* OkButton = "click 151 381\n";
-constexpr const char* CancelButton = "click 224 381\n";
+using namespace testing::places;
 
 struct Display {
     const char* control;

@@ -18,6 +18,18 @@ namespace velmora::testing {
 
 using Json = nlohmann::json;
 
+// Tab and button places in the 640 x 480 session (the dialog opens centred), as script
+// lines.
+namespace places {
+inline constexpr const char* WindowsTab = "click 181 122\n";
+inline constexpr const char* SystemTab = "click 336 122\n";
+inline constexpr const char* ProgmanTab = "click 458 122\n";
+inline constexpr const char* HelpTab = "click 181 103\n";
+inline constexpr const char* HintsBox = "click 469 390\n";
+inline constexpr const char* OkButton = "click 151 381\n";
+inline constexpr const char* CancelButton = "click 224 381\n";
+} // namespace places
+
 // A window of the dump by its designer name, searched depth first; null when absent.
 inline const Json* FindNamed(const Json& windows, const std::string& name)
 {
@@ -78,9 +90,22 @@ protected:
         CommandResult run = RunCommand(
             VELMORA_COMMAND,
             {"--script", folder_.Write("script.txt", script + "quit\n").string(), "--drive", "C=" + drive_.string()},
-            {{"XDG_DATA_HOME", folder_.Path("data").string()}}, folder_.Path(""));
+            Environment(), folder_.Path(""));
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
+    }
+
+    // The command with these arguments (a subcommand, say), in the test's own data and
+    // backup folders, with standard input from the text.
+    CommandResult Velmora(const std::vector<std::string>& arguments, const std::string& input = "") const
+    {
+        return RunCommand(VELMORA_COMMAND, arguments, Environment(), folder_.Path(""), input);
+    }
+
+    // The session's own data and the backup store in the test's folder.
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"XDG_DATA_HOME", folder_.Path("data").string()}, {"XDG_STATE_HOME", folder_.Path("state").string()}};
     }
 
     Json Dumped(int number) const { return Json::parse(ReadFile(DumpPath(number))); }

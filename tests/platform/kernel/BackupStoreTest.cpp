@@ -1,0 +1,248 @@
+// The backup store on real folders: what each profile write keeps, how operations group
+// writes, the restore and its undoing, the limit of kept operations, a renamed tree, and
+// a store that cannot be written.
+#include "platform/kernel/BackupStore.h"
+#include "platform/kernel/DriveTable.h"
+#include "platform/kernel/ProfileStore.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace velmora {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::TempFolder;
+
+const std::string WinIni = "[windows]\r\nload=clock.exe\r\nbeep=yes\r\n";
+const std::string SystemIni = "[boot]\r\nshell=progman.exe\r\n";
+
+class BackupStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        savedState_ = state ? std::optional<std::string>(state) : std::nullopt;
+        UseStore(temp_ / "state");
+        tree_ = temp_.MakeFolder("drive_c");
+        temp_.Write("drive_c/WINDOWS/WIN.INI", WinIni);
+        temp_.Write("drive_c/WINDOWS/SYSTEM.INI", SystemIni);
+        SessionDrives().Set('C', tree_);
+    }
+    void TearDown() override
+    {
+        SessionDrives().Clear();
+        if (savedState_)
+            ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    static void UseStore(const std::filesystem::path& folder) { ::setenv("XDG_STATE_HOME", folder.c_str(), 1); }
+
+    std::filesystem::path File(const std::string& name) const { return tree_ / "WINDOWS" / name; }
+    std::string Read(const std::string& name) const { return TempFolder::Read(File(name)); }
+
+    void Write(const std::string& name, const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(store_.Write(File(name), section, key, value)) << name << " " << key;
+    }
+
+    std::vector<KeptOperation> Kept() const { return KeptOperations(*TreeIdentity(tree_)); }
+
+    // The tree's entries: only the Windows files, never anything of the store's.
+    std::set<std::string> TreeEntries() const
+    {
+        std::set<std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree_))
+            entries.insert(std::filesystem::relative(entry.path(), tree_).string());
+        return entries;
+    }
+
+    TempFolder temp_;
+    std::filesystem::path tree_;
+    ProfileStore store_{std::chrono::nanoseconds(0)};
+    std::optional<std::string> savedState_;
+};
+
+TEST_F(BackupStoreTest, AnOperationKeepsEachFileOnceWithItsBytesFromBeforeIt)
+{
+    {
+        BackupOperation operation("OK in the dialog");
+        Write("WIN.INI", "windows", "beep", "NO");
+        Write("SYSTEM.INI", "boot", "shell", "winfile.exe");
+        Write("WIN.INI", "windows", "load", "*NONE");
+        Write("tarnwick.ini", "Hints", "Windows", "1");
+        // The record is complete after every write, before the operation ends.
+        ASSERT_EQ(Kept().size(), 1u);
+        EXPECT_EQ(Kept()[0].files.size(), 3u);
+    }
+    std::vector<KeptOperation> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].what, "OK in the dialog");
+    ASSERT_EQ(kept[0].files.size(), 3u);
+    const std::vector<std::pair<std::string, std::optional<std::string>>> expected = {
+        {"WINDOWS/WIN.INI", WinIni}, {"WINDOWS/SYSTEM.INI", SystemIni}, {"WINDOWS/tarnwick.ini", std::nullopt}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const KeptFile& file = kept[0].files[i];
+        EXPECT_EQ(file.path, expected[i].first);
+        ASSERT_EQ(file.before.has_value(), expected[i].second.has_value()) << file.path;
+        if (file.before) {
+            EXPECT_EQ(TempFolder::Read(*file.before), *expected[i].second) << file.path;
+        }
+        std::string name = std::filesystem::path(file.path).filename().string();
+        EXPECT_EQ(file.after, ContentFingerprint(Read(name))) << file.path;
+    }
+    EXPECT_EQ(TreeEntries(),
+              (std::set<std::string>{"WINDOWS", "WINDOWS/WIN.INI", "WINDOWS/SYSTEM.INI", "WINDOWS/tarnwick.ini"}));
+}
+
+TEST_F(BackupStoreTest, AWriteOutsideAnOperationIsAnOperationOfItsOwnAndOneThatChangesNothingKeepsNothing)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    Write("WIN.INI", "windows", "beep", "NO");
+    Write("SYSTEM.INI", "boot", "shell", "winfile.exe");
+    std::vector<KeptOperation> kept = Kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].id, 2);
+    EXPECT_EQ(kept[0].what, "a write to WINDOWS/SYSTEM.INI");
+    EXPECT_EQ(kept[1].id, 1);
+    EXPECT_EQ(kept[1].what, "a write to WINDOWS/WIN.INI");
+}
+
+TEST_F(BackupStoreTest, ARestoreUndoesTheOperationAndEveryLaterOneAndIsUndoneInTurn)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    {
+        BackupOperation operation("second");
+        Write("SYSTEM.INI", "boot", "shell", "winfile.exe");
+        Write("tarnwick.ini", "Hints", "Help", "1");
+    }
+    Write("WIN.INI", "windows", "load", "*NONE");
+    std::string winAfter = Read("WIN.INI"), systemAfter = Read("SYSTEM.INI"), hintsAfter = Read("tarnwick.ini");
+
+    std::vector<RestoredFile> restored = RestoreOperations(tree_, 1);
+    ASSERT_EQ(restored.size(), 3u);
+    EXPECT_EQ(restored[0].path, "WINDOWS/WIN.INI");
+    EXPECT_EQ(restored[0].action, RestoredFile::Action::Restored);
+    EXPECT_EQ(restored[2].path, "WINDOWS/tarnwick.ini");
+    EXPECT_EQ(restored[2].action, RestoredFile::Action::Removed);
+    for (const RestoredFile& file : restored)
+        EXPECT_FALSE(file.changedElsewhere) << file.path;
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    EXPECT_EQ(Read("SYSTEM.INI"), SystemIni);
+    EXPECT_FALSE(std::filesystem::exists(File("tarnwick.ini")));
+    ASSERT_EQ(Kept().front().what, "backups restore 1");
+
+    // Undoing the newest operation, the restore, gives back what the three writes left.
+    restored = RestoreOperations(tree_, std::nullopt);
+    EXPECT_EQ(restored.size(), 3u);
+    EXPECT_EQ(Read("WIN.INI"), winAfter);
+    EXPECT_EQ(Read("SYSTEM.INI"), systemAfter);
+    EXPECT_EQ(Read("tarnwick.ini"), hintsAfter);
+    EXPECT_EQ(Kept().front().what, "backups restore 4");
+    EXPECT_EQ(TreeEntries(),
+              (std::set<std::string>{"WINDOWS", "WINDOWS/WIN.INI", "WINDOWS/SYSTEM.INI", "WINDOWS/tarnwick.ini"}));
+}
+
+TEST_F(BackupStoreTest, AFileChangedSinceByAnotherProgramIsRestoredAllTheSameAndSaidSo)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    Write("SYSTEM.INI", "boot", "shell", "winfile.exe");
+    temp_.Write("drive_c/WINDOWS/WIN.INI", Read("WIN.INI") + "[extra]\r\n");
+    std::vector<RestoredFile> restored = RestoreOperations(tree_, 1);
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_TRUE(restored[0].changedElsewhere);
+    EXPECT_EQ(restored[0].action, RestoredFile::Action::Restored);
+    EXPECT_FALSE(restored[1].changedElsewhere);
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    EXPECT_EQ(Read("SYSTEM.INI"), SystemIni);
+}
+
+TEST_F(BackupStoreTest, AnIdThatIsNotKeptIsRefusedWithNothingWritten)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::string after = Read("WIN.INI");
+    for (int id : {0, 2, 7}) {
+        try {
+            RestoreOperations(tree_, id);
+            ADD_FAILURE() << id;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("there is no kept operation " + std::to_string(id)));
+            EXPECT_THAT(error.what(), HasSubstr("(kept: 1 to 1)"));
+        }
+    }
+    EXPECT_EQ(Read("WIN.INI"), after);
+    EXPECT_EQ(Kept().size(), 1u);
+}
+
+TEST_F(BackupStoreTest, AHundredOperationsAreKeptAndTheOldestDroppedFirst)
+{
+    for (int write = 1; write <= 103; ++write)
+        Write("WIN.INI", "windows", "load", "clock" + std::to_string(write) + ".exe");
+    std::vector<KeptOperation> kept = Kept();
+    ASSERT_EQ(kept.size(), KeptOperationsPerTree);
+    EXPECT_EQ(kept.front().id, 103);
+    EXPECT_EQ(kept.back().id, 4);
+    std::size_t folders = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(temp_ / "state/velmora/backups" / *TreeIdentity(tree_)))
+        folders += entry.is_directory() ? 1 : 0;
+    EXPECT_EQ(folders, KeptOperationsPerTree);
+    // The oldest kept operation still knows what the file held before it.
+    RestoreOperations(tree_, 4);
+    EXPECT_NE(Read("WIN.INI").find("load=clock3.exe\r\n"), std::string::npos);
+}
+
+TEST_F(BackupStoreTest, ATreeKeepsItsBackupsWhenItsFolderIsRenamed)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::optional<std::string> before = TreeIdentity(tree_);
+    std::filesystem::path renamed = temp_ / "renamed_c";
+    std::filesystem::rename(tree_, renamed);
+    tree_ = renamed;
+    SessionDrives().Set('C', tree_);
+    EXPECT_EQ(TreeIdentity(tree_), before);
+    EXPECT_EQ(Kept().size(), 1u);
+    RestoreOperations(tree_, 1);
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    // Another folder is another tree.
+    EXPECT_NE(TreeIdentity(temp_.MakeFolder("other")), before);
+}
+
+TEST_F(BackupStoreTest, AFileOnNoDriveIsKeptInItsFolderAndItsRestoreThere)
+{
+    SessionDrives().Clear();
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::filesystem::path folder = tree_ / "WINDOWS";
+    ASSERT_EQ(KeptOperations(*TreeIdentity(folder)).size(), 1u);
+    EXPECT_EQ(KeptOperations(*TreeIdentity(folder))[0].files[0].path, "WIN.INI");
+    // Mapped as a drive since, its folder's operations are still restored in it.
+    SessionDrives().Set('C', tree_);
+    RestoreOperations(folder, 1);
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    std::vector<KeptOperation> kept = KeptOperations(*TreeIdentity(folder));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].what, "backups restore 1");
+    EXPECT_TRUE(Kept().empty());
+}
+
+TEST_F(BackupStoreTest, AStoreThatCannotBeWrittenMakesTheWriteFailAndSaySo)
+{
+    std::filesystem::path blocked = temp_.Write("not-a-folder", "");
+    UseStore(blocked);
+    EXPECT_FALSE(store_.Write(File("WIN.INI"), "windows", "beep", "NO"));
+    ASSERT_TRUE(store_.Problem());
+    EXPECT_THAT(*store_.Problem(), HasSubstr("cannot keep the former bytes of " + File("WIN.INI").string() + " in " +
+                                             (blocked / "velmora/backups").string()));
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    EXPECT_FALSE(store_.Write(File("NEW.INI"), "windows", "beep", "NO"));
+    EXPECT_FALSE(std::filesystem::exists(File("NEW.INI")));
+}
+
+} // namespace
+} // namespace velmora
