@@ -109,6 +109,30 @@ int RunProfile(const HostOptions& options)
     return RunProfileCommand(static_cast<int>(words.size()), words.data());
 }
 
+// Runs a step of the command and gives its exit status: an image that cannot be used is 2,
+// any other failure 1, each with its message on err.
+template <typename Step>
+int ReportingFailures(std::ostream& err, Step step)
+{
+    try {
+        return step();
+    } catch (const ImageError& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        err << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+// The tree of a drive as the backup store knows it: its image's volume or its folder.
+BackupTree TreeOfDrive(char letter)
+{
+    if (std::shared_ptr<DriveVolume> volume = SessionDrives().VolumeOf(letter))
+        return BackupTree(volume);
+    return BackupTree(SessionDrives().Folder(letter).value_or(std::filesystem::path()));
+}
+
 bool AsksForHelp(const std::vector<std::string>& command)
 {
     return command.size() == 2 && (command[1] == "--help" || command[1] == "-h");
@@ -142,23 +166,13 @@ int RunSubcommand(const HostOptions& options, std::istream& in, std::ostream& ou
     std::vector<std::string> arguments(options.command.begin() + 1, options.command.end());
     if (name == "profile")
         return RunProfile(options);
-    try {
+    return ReportingFailures(err, [&] {
         if (options.command.size() > 1 && !AsksForHelp(options.command))
             SetUpDrives(options, err);
         if (name == "settings")
             return RunSettingsCommand(arguments, in, out, err);
-        char letter = WindowsDirectory().Drive();
-        if (std::shared_ptr<DriveVolume> volume = SessionDrives().VolumeOf(letter))
-            return RunBackupsCommand(arguments, BackupTree(volume), out, err);
-        return RunBackupsCommand(
-            arguments, BackupTree(SessionDrives().Folder(letter).value_or(std::filesystem::path())), out, err);
-    } catch (const ImageError& error) {
-        err << "velmora: " << error.what() << '\n';
-        return 2;
-    } catch (const std::exception& error) {
-        err << "velmora: " << error.what() << '\n';
-        return 1;
-    }
+        return RunBackupsCommand(arguments, TreeOfDrive(WindowsDirectory().Drive()), out, err);
+    });
 }
 
 int RunVelmora(const HostOptions& options, std::ostream& err)
@@ -176,15 +190,11 @@ int RunVelmora(const HostOptions& options, std::ostream& err)
         return 1;
     }
 
-    try {
-        SetUpDrives(options, err);
-    } catch (const ImageError& error) {
-        err << "velmora: " << error.what() << '\n';
-        return 2;
-    } catch (const std::exception& error) {
-        err << "velmora: " << error.what() << '\n';
-        return 1;
-    }
+    if (int failed = ReportingFailures(err, [&] {
+            SetUpDrives(options, err);
+            return 0;
+        }))
+        return failed;
 
     try {
         SessionSettings settings{options.screenWidth, options.screenHeight, AppletFiles(options, err), options.open};
