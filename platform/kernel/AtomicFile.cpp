@@ -168,15 +168,6 @@ std::error_code WriteTemporary(const fs::path& folder, const Target& target, std
     return LastSystemError(EEXIST);
 }
 
-void FlushFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The process that wrote a temporary file of ours: ".velmora-PID-N", or, as earlier
 // writers named them, ".NAME.velmora-PID-N".
 std::optional<pid_t> TemporaryWriter(std::string_view name)
@@ -219,6 +210,32 @@ const std::error_category& ReplaceRefusalCategory()
 std::error_code make_error_code(ReplaceRefusal refusal)
 {
     return {static_cast<int>(refusal), ReplaceRefusalCategory()};
+}
+
+void FlushFolder(const fs::path& folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0)
+        ::fsync(fd.Get());
+}
+
+bool CreateFileWithContent(const fs::path& file, std::string_view content, std::error_code& error)
+{
+    FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (created.Get() < 0) {
+        error = LastSystemError();
+        return false;
+    }
+    int failure = WriteAll(created.Get(), content) && ::fsync(created.Get()) == 0 ? 0 : errno;
+    if (!created.Close() && failure == 0)
+        failure = errno;
+    if (failure == 0) {
+        error.clear();
+        return true;
+    }
+    ::unlink(file.c_str());
+    error = LastSystemError(failure);
+    return false;
 }
 
 fs::path ReplacementTarget(const fs::path& file)

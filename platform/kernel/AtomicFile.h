@@ -35,6 +35,16 @@ std::error_code make_error_code(ReplaceRefusal refusal);
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view content, std::error_code& error);
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view content);
 
+// Writes content as a new file that must not exist yet, and flushes it; on any failure no
+// file is left. Its name in the folder is not flushed: the caller flushes the folder once
+// for all the files it makes there. A crash before that may leave the file missing, or
+// (where it was never flushed) short: whoever reads it must tell a whole file from that.
+bool CreateFileWithContent(const std::filesystem::path& file, std::string_view content, std::error_code& error);
+
+// Flushes a folder's entries; a folder that cannot be opened or flushed (some file systems
+// refuse) is left as it is.
+void FlushFolder(const std::filesystem::path& folder);
+
 // The file a replacement of file writes: file itself, or the file a link names.
 std::filesystem::path ReplacementTarget(const std::filesystem::path& file);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -33,8 +34,15 @@ std::optional<KeptOperation> ReadRecord(const fs::path& folder, int id)
         if (!file.is_object() || !file.contains("path") || !file["path"].is_string())
             return std::nullopt;
         KeptFile kept{file["path"].get<std::string>(), std::nullopt, std::nullopt};
-        if (file.contains("before") && file["before"].is_string())
+        if (file.contains("before") && file["before"].is_string()) {
             kept.before = folder / file["before"].get<std::string>();
+            // The first files of an operation are flushed with their folder once: a crash
+            // before that can leave the record without the kept bytes it names, before
+            // anything of the tree was written.
+            struct stat status {};
+            if (::stat(kept.before->c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+                return std::nullopt;
+        }
         if (file.contains("after") && file["after"].is_string())
             kept.after = file["after"].get<std::string>();
         operation.files.push_back(std::move(kept));

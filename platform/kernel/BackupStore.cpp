@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -61,15 +62,6 @@ std::optional<TreePlace> PlaceOf(const fs::path& file, std::string& failure)
     return TreePlace{root, *identity, absolute.lexically_relative(root).generic_string()};
 }
 
-void FlushFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool IsFolder(const fs::path& path)
 {
     struct stat status {};
@@ -81,6 +73,7 @@ struct TreeOperation {
     fs::path folder;
     KeptOperation record;
     std::map<std::string, std::size_t> kept; // path -> place in record.files
+    bool recorded = false;                   // record.json is on disk
 };
 
 struct OpenOperation {
@@ -96,48 +89,95 @@ std::optional<OpenOperation>& Open()
     return open;
 }
 
-std::string SystemMessage(const std::error_code& error)
+// The operation folders of each tree folder this process has numbered in: listed once,
+// then kept up to date by its own operations, so that a new operation needs no listing.
+// Another process numbering in the same tree shows as a folder that already exists, and
+// the tree is listed again.
+std::map<fs::path, std::set<int>>& KnownIds()
 {
-    return error.message();
+    static std::map<fs::path, std::set<int>> known;
+    return known;
 }
 
-bool WriteRecord(const TreeOperation& tree, std::string& failure)
+std::set<int>& ListIds(const fs::path& treeFolder)
 {
-    std::error_code error;
-    if (!ReplaceFileContent(tree.folder / RecordName, RecordText(tree.record), error)) {
-        failure = SystemMessage(error);
-        return false;
-    }
-    return true;
+    std::vector<int> ids = OperationIds(treeFolder);
+    return KnownIds().insert_or_assign(treeFolder, std::set<int>(ids.begin(), ids.end())).first->second;
 }
 
-// Makes the operation's folder in the tree's folder, under the next free number.
+// Makes the operation's folder in the tree's folder, under the next free number. Neither
+// is flushed yet: the first files kept there are written first, and then both folders
+// are flushed once.
 bool StartTreeOperation(const fs::path& treeFolder, TreeOperation& tree, std::string& failure)
 {
-    std::error_code error;
-    bool made = fs::create_directories(treeFolder, error);
-    if (error) {
-        failure = SystemMessage(error);
-        return false;
+    auto known = KnownIds().find(treeFolder);
+    if (known == KnownIds().end()) {
+        std::error_code error;
+        bool made = fs::create_directories(treeFolder, error);
+        if (error) {
+            failure = error.message();
+            return false;
+        }
+        if (made)
+            FlushFolder(treeFolder.parent_path());
     }
-    if (made)
-        FlushFolder(treeFolder.parent_path());
-    std::vector<int> ids = OperationIds(treeFolder);
-    for (int id = ids.empty() ? 1 : ids.front() + 1;; ++id) {
+    std::set<int>& ids = known == KnownIds().end() ? ListIds(treeFolder) : known->second;
+    for (int id = ids.empty() ? 1 : *ids.rbegin() + 1;; ++id) {
         fs::path folder = treeFolder / OperationFolderName(id);
         if (::mkdir(folder.c_str(), 0700) == 0) {
-            // The operation's folder is on disk before any file it keeps: else a crash
-            // could lose the kept bytes of a file whose new content survives.
-            FlushFolder(treeFolder);
+            ids.insert(id);
             tree.folder = folder;
             tree.record.id = id;
             return true;
+        }
+        if (errno == ENOENT && known != KnownIds().end()) {
+            // The tree's folder went away since it was listed: make it again.
+            KnownIds().erase(treeFolder);
+            return StartTreeOperation(treeFolder, tree, failure);
         }
         if (errno != EEXIST) {
             failure = std::strerror(errno);
             return false;
         }
+        // Another process numbered here since the listing: list again (the set is
+        // refilled in place).
+        ListIds(treeFolder);
+        id = std::max(id, ids.empty() ? 0 : *ids.rbegin());
     }
+}
+
+// Writes one file of the operation's folder that is new there. The first files of an
+// operation are created whole and flushed, and the two folders above them flushed once
+// for all of them: a crash before that may lose their names, and a record whose kept
+// bytes are missing is read as no record. Once the record is on disk, kept bytes are
+// named before the record that names them is replaced.
+bool WriteNewInOperation(const fs::path& file, std::string_view content, std::string& failure)
+{
+    std::error_code error;
+    if (!CreateFileWithContent(file, content, error)) {
+        failure = error.message();
+        return false;
+    }
+    return true;
+}
+
+bool WriteRecord(TreeOperation& tree, std::string& failure)
+{
+    fs::path record = tree.folder / RecordName;
+    if (tree.recorded) {
+        std::error_code error;
+        if (!ReplaceFileContent(record, RecordText(tree.record), error)) {
+            failure = error.message();
+            return false;
+        }
+        return true;
+    }
+    if (!WriteNewInOperation(record, RecordText(tree.record), failure))
+        return false;
+    FlushFolder(tree.folder);
+    FlushFolder(tree.folder.parent_path());
+    tree.recorded = true;
+    return true;
 }
 
 // Drops the oldest operations beyond those a tree keeps, by their folders' numbers alone,
@@ -145,10 +185,12 @@ bool StartTreeOperation(const fs::path& treeFolder, TreeOperation& tree, std::st
 // goes in its turn.
 void DropOldOperations(const fs::path& treeFolder)
 {
-    std::vector<int> ids = OperationIds(treeFolder);
+    std::set<int>& ids = KnownIds()[treeFolder];
     std::error_code error;
-    for (std::size_t old = KeptOperationsPerTree; old < ids.size(); ++old)
-        fs::remove_all(treeFolder / OperationFolderName(ids[old]), error);
+    while (ids.size() > KeptOperationsPerTree) {
+        fs::remove_all(treeFolder / OperationFolderName(*ids.begin()), error);
+        ids.erase(ids.begin());
+    }
 }
 
 std::optional<std::string> Keep(const TreePlace& place, std::optional<std::string_view> content, const VolumeFile& file)
@@ -182,9 +224,10 @@ std::optional<std::string> Keep(const TreePlace& place, std::optional<std::strin
         KeptFile kept{place.relative, std::nullopt, after};
         if (bytes) {
             fs::path blob = tree.folder / ("file" + std::to_string(tree.record.files.size() + 1));
-            std::error_code error;
-            if (!ReplaceFileContent(blob, *bytes, error))
-                return unkept(SystemMessage(error));
+            if (!WriteNewInOperation(blob, *bytes, failure))
+                return unkept(failure);
+            if (tree.recorded)
+                FlushFolder(tree.folder);
             kept.before = blob;
         }
         tree.kept[place.relative] = tree.record.files.size();
