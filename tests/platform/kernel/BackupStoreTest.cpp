@@ -1,6 +1,8 @@
 // The backup store on real folders: what each profile write keeps, how operations group
 // writes, the restore and its undoing, the limit of kept operations, a renamed tree, and
-// a store that cannot be written.
+// a store that cannot be written; what a crash can leave of an operation, and operation
+// folders made by another process.
+#include "platform/kernel/BackupFiles.h"
 #include "platform/kernel/BackupStore.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
@@ -53,6 +55,16 @@ protected:
     }
 
     std::vector<KeptOperation> Kept() const { return KeptOperations(*TreeIdentity(tree_)); }
+    std::filesystem::path TreeStore() const { return temp_ / "state/velmora/backups" / *TreeIdentity(tree_); }
+    std::filesystem::path OperationFolder(int id) const { return TreeStore() / OperationFolderName(id); }
+
+    std::vector<int> KeptIds() const
+    {
+        std::vector<int> ids;
+        for (const KeptOperation& operation : Kept())
+            ids.push_back(operation.id);
+        return ids;
+    }
 
     // The tree's entries: only the Windows files, never anything of the store's.
     std::set<std::string> TreeEntries() const
@@ -242,6 +254,87 @@ TEST_F(BackupStoreTest, AStoreThatCannotBeWrittenMakesTheWriteFailAndSaySo)
     EXPECT_EQ(Read("WIN.INI"), WinIni);
     EXPECT_FALSE(store_.Write(File("NEW.INI"), "windows", "beep", "NO"));
     EXPECT_FALSE(std::filesystem::exists(File("NEW.INI")));
+}
+
+TEST_F(BackupStoreTest, ARecordTornAnywhereIsReadAsNoOperationAndItsNumberIsNotUsedAgain)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::filesystem::path record = OperationFolder(1) / "record.json";
+    const std::string whole = TempFolder::Read(record);
+    ASSERT_EQ(whole.substr(whole.size() - 2), "}\n");
+    auto readAs = [&](const std::string& content) {
+        std::filesystem::remove(record);
+        temp_.Write(std::filesystem::relative(record, temp_.Path()), content);
+        return Kept().size();
+    };
+    // Cut short before its last brace, or with its end never written (zeros on disk).
+    for (std::size_t cut = 0; cut + 1 < whole.size(); ++cut)
+        EXPECT_EQ(readAs(whole.substr(0, cut)), 0u) << "cut at " << cut << ": " << whole.substr(0, cut);
+    for (std::size_t zeros : {std::size_t{2}, whole.size() / 2, whole.size()})
+        EXPECT_EQ(readAs(whole.substr(0, whole.size() - zeros) + std::string(zeros, '\0')), 0u) << zeros;
+    EXPECT_EQ(readAs(whole), 1u);
+
+    readAs(whole.substr(0, whole.size() / 2));
+    Write("WIN.INI", "windows", "beep", "YES");
+    EXPECT_EQ(KeptIds(), std::vector<int>{2});
+    EXPECT_EQ(TempFolder::Read(record), whole.substr(0, whole.size() / 2));
+}
+
+// What a crash can leave of a second operation on WIN.INI: its kept bytes without the
+// record, or (its folder never flushed) the record without the kept bytes it names.
+TEST_F(BackupStoreTest, AnOperationACrashLeftWithoutItsRecordOrItsKeptBytesIsNoOperation)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    std::string after = Read("WIN.INI");
+    KeptOperation second{2, 0, "a write to WINDOWS/WIN.INI",
+                         {KeptFile{"WINDOWS/WIN.INI", OperationFolder(2) / "file1", ContentFingerprint("[x]\r\n")}}};
+    const struct {
+        const char* left;
+        bool keptBytes;
+        bool record;
+    } crashes[] = {{"an empty folder", false, false},
+                   {"the kept bytes alone", true, false},
+                   {"the record alone", false, true}};
+    for (const auto& crash : crashes) {
+        std::filesystem::remove_all(OperationFolder(2));
+        std::filesystem::create_directory(OperationFolder(2));
+        if (crash.keptBytes)
+            temp_.Write(std::filesystem::relative(OperationFolder(2) / "file1", temp_.Path()), after);
+        if (crash.record)
+            temp_.Write(std::filesystem::relative(OperationFolder(2) / "record.json", temp_.Path()),
+                        RecordText(second));
+        EXPECT_EQ(KeptIds(), std::vector<int>{1}) << crash.left;
+    }
+    // With both there, the same folder is an operation: the cases above are not misread.
+    temp_.Write(std::filesystem::relative(OperationFolder(2) / "file1", temp_.Path()), after);
+    EXPECT_EQ(KeptIds(), (std::vector<int>{2, 1}));
+    std::filesystem::remove(OperationFolder(2) / "file1");
+
+    // A restore passes over it, and the next operation takes the number after it.
+    RestoreOperations(tree_, 1);
+    EXPECT_EQ(Read("WIN.INI"), WinIni);
+    EXPECT_EQ(KeptIds(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(Kept().front().what, "backups restore 1");
+}
+
+TEST_F(BackupStoreTest, OperationFoldersAnotherProcessMadeSinceAreNeitherReusedNorOverwritten)
+{
+    Write("WIN.INI", "windows", "beep", "NO");
+    // Another velmora, started after this one listed the tree, numbers 2 and 3 there.
+    std::filesystem::create_directory(OperationFolder(2));
+    temp_.Write(std::filesystem::relative(OperationFolder(3) / "record.json", temp_.Path()),
+                RecordText(KeptOperation{3, 0, "elsewhere", {}}));
+    Write("SYSTEM.INI", "boot", "shell", "winfile.exe");
+    EXPECT_EQ(KeptIds(), (std::vector<int>{4, 3, 1}));
+    EXPECT_EQ(Kept()[1].what, "elsewhere");
+    EXPECT_FALSE(std::filesystem::exists(OperationFolder(2) / "record.json"));
+
+    // The tree's folder removed from under it: made again, numbered afresh.
+    std::filesystem::remove_all(TreeStore());
+    Write("WIN.INI", "windows", "beep", "YES");
+    EXPECT_EQ(KeptIds(), std::vector<int>{1});
+    ASSERT_EQ(Kept()[0].files.size(), 1u);
+    EXPECT_NE(TempFolder::Read(*Kept()[0].files[0].before).find("beep=NO"), std::string::npos);
 }
 
 } // namespace
