@@ -2,8 +2,8 @@
 // writes, the restore and its undoing, the limit of kept operations, a renamed tree, and
 // a store that cannot be written; what a crash can leave of an operation, and operation
 // folders made by another process.
-#include "platform/kernel/BackupFiles.h"
 #include "platform/kernel/BackupStore.h"
+#include "platform/kernel/BackupFiles.h"
 #include "platform/kernel/DriveTable.h"
 #include "platform/kernel/ProfileStore.h"
 
@@ -286,15 +286,16 @@ TEST_F(BackupStoreTest, AnOperationACrashLeftWithoutItsRecordOrItsKeptBytesIsNoO
 {
     Write("WIN.INI", "windows", "beep", "NO");
     std::string after = Read("WIN.INI");
-    KeptOperation second{2, 0, "a write to WINDOWS/WIN.INI",
+    KeptOperation second{2,
+                         0,
+                         "a write to WINDOWS/WIN.INI",
                          {KeptFile{"WINDOWS/WIN.INI", OperationFolder(2) / "file1", ContentFingerprint("[x]\r\n")}}};
     const struct {
         const char* left;
         bool keptBytes;
         bool record;
-    } crashes[] = {{"an empty folder", false, false},
-                   {"the kept bytes alone", true, false},
-                   {"the record alone", false, true}};
+    } crashes[] = {
+        {"an empty folder", false, false}, {"the kept bytes alone", true, false}, {"the record alone", false, true}};
     for (const auto& crash : crashes) {
         std::filesystem::remove_all(OperationFolder(2));
         std::filesystem::create_directory(OperationFolder(2));
