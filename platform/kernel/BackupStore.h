@@ -5,10 +5,12 @@
 //
 // An operation is what the user did ("OK in the dialog", "settings set LocalReboot On"):
 // while one is open, each file it writes is kept once, with its bytes from before the
-// operation. A write made while none is open is an operation of its own. Every file of the
-// store is replaced atomically, and an operation's record names a file's kept bytes only
-// once they are on disk and before the file itself is written, so a crash at any point
-// leaves a record that is complete for the writes made, or no record.
+// operation. A write made while none is open is an operation of its own. A new operation's
+// first files are created whole and flushed, then its folder once, all before the file
+// itself is written; a record that is torn, or that names kept bytes that are not there,
+// is read as no record. Once on disk, the record is replaced atomically, and names a
+// file's kept bytes only once they are on disk and before the file itself is written. So
+// a crash at any point leaves a record that is complete for the writes made, or no record.
 #pragma once
 
 #include "platform/kernel/BackupRecord.h"
