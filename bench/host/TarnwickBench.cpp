@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,7 +116,11 @@ private:
 void OkAppliesAllRows(benchmark::State& state)
 {
     UseTemplateDriveC("velmora-tarnwick-bench");
-    RestoredFiles original;
+    // Taken once for the run: the benchmark is entered again for each repetition, after
+    // earlier OKs rewrote the files, and those bytes would leave the next OKs nothing to write.
+    static const RestoredFiles original;
+    // What each OK keeps goes with the run's folder, not into the user's own backup store.
+    ::setenv("XDG_STATE_HOME", (SessionDrives().Folder('C')->parent_path() / "state").c_str(), 1);
     ScriptedDisplay display;
     WindowSystem system(display);
     AppletLibrary library(TARNWICK_LIBRARY, ControlPanel);
