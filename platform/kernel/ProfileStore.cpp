@@ -108,6 +108,19 @@ public:
         return ReplaceFileContent(file, content);
     }
 
+    bool Remove(const std::string& file, std::string& failure) override
+    {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            failure = "it is a folder";
+            return false;
+        }
+        if (::unlink(file.c_str()) == 0)
+            return true;
+        failure = std::strerror(errno);
+        return false;
+    }
+
     std::shared_ptr<void> TakeEditTurn(const std::string& file) override { return std::make_shared<ReplaceLock>(file); }
 
     std::string Key(const std::string& file) const override
