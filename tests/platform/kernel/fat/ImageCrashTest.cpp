@@ -46,6 +46,15 @@ std::shared_ptr<BlockDevice> OpenFile(const fs::path& file)
     return std::make_shared<FileBlockDevice>(fd, fs::file_size(file));
 }
 
+// The pristine image copied over work and opened through a device that fails after its
+// first writes writes.
+std::unique_ptr<FatVolume> OpenCut(const VolumeImage& pristine, const VolumeImage& work, int writes)
+{
+    fs::copy_file(pristine.file, work.file, fs::copy_options::overwrite_existing);
+    auto device = std::make_shared<FailingDevice>(OpenFile(work.file), writes);
+    return std::make_unique<FatVolume>(VolumeDevice(device, std::nullopt), std::function<FileStamp()>(), "");
+}
+
 struct CutCommit {
     const char* name;
     std::function<VolumeImage(const fs::path&)> make;
@@ -81,14 +90,12 @@ TEST_P(ImageCrash, EveryCutLeavesTheOldOrTheNewFileWhole)
     int cuts = 0;
     for (int writes = 0;; ++writes) {
         SCOPED_TRACE("cut after " + std::to_string(writes) + " writes");
-        fs::copy_file(pristine.file, work.file, fs::copy_options::overwrite_existing);
-        auto device = std::make_shared<FailingDevice>(OpenFile(work.file), writes);
         bool done;
         {
-            FatVolume volume(VolumeDevice(device, std::nullopt), {}, "");
-            std::optional<std::string> path = volume.Resolve({"WINDOWS", cut.file}, true);
+            std::unique_ptr<FatVolume> volume = OpenCut(pristine, work, writes);
+            std::optional<std::string> path = volume->Resolve({"WINDOWS", cut.file}, true);
             ASSERT_TRUE(path);
-            done = volume.Replace(*path, cut.newContent);
+            done = volume->Replace(*path, cut.newContent);
         }
         ShellResult listed = Shell("mtype " + work.MtoolsImage() + " " + Quoted(std::string("::WINDOWS/") + cut.file));
         bool missing = cut.oldContent.empty() && listed.status != 0;
@@ -128,10 +135,10 @@ namespace {
 struct CutRemoval {
     const char* name;
     std::function<VolumeImage(const fs::path&)> make;
-    int fillers;      // 8.3 files put before it in WINDOWS, to move it to a sector's edge
-    const char* file; // as it is put into the image, and named for the removal
+    int fillers;           // 8.3 files put before it in WINDOWS, to move it to a sector's edge
+    const char* file;      // as it is put into the image, and named for the removal
     const char* shortName; // its 8.3 name as mdir lists it
-    int writes;       // sectors the removal writes: its directory entry's, its long name's, each FAT copy's
+    int writes;            // sectors the removal writes: its directory entry's, its long name's, each FAT copy's
 };
 
 void PrintTo(const CutRemoval& cut, std::ostream* out)
@@ -156,15 +163,13 @@ TEST_P(ImageRemovalCrash, EveryCutLeavesTheFileWholeOrGone)
     int cuts = 0;
     for (int writes = 0;; ++writes) {
         SCOPED_TRACE("cut after " + std::to_string(writes) + " writes");
-        fs::copy_file(pristine.file, work.file, fs::copy_options::overwrite_existing);
-        auto device = std::make_shared<FailingDevice>(OpenFile(work.file), writes);
         bool done;
         std::string failure;
         {
-            FatVolume volume(VolumeDevice(device, std::nullopt), {}, "");
-            std::optional<std::string> path = volume.Resolve({"WINDOWS", cut.file}, false);
+            std::unique_ptr<FatVolume> volume = OpenCut(pristine, work, writes);
+            std::optional<std::string> path = volume->Resolve({"WINDOWS", cut.file}, false);
             ASSERT_TRUE(path);
-            done = volume.Remove(*path, failure);
+            done = volume->Remove(*path, failure);
         }
         ShellResult typed = Shell("mtype " + work.MtoolsImage() + " " + Quoted(std::string("::WINDOWS/") + cut.file));
         // Refused, the removal may still have reached the disk before a flush failed.
@@ -190,11 +195,11 @@ TEST_P(ImageRemovalCrash, EveryCutLeavesTheFileWholeOrGone)
 // On the floppy a cluster is one sector: "." and ".." and thirteen files leave one record of
 // WINDOWS's first cluster for the long name's three, whose other two and the 8.3 record lie
 // in its second.
-INSTANTIATE_TEST_SUITE_P(
-    Removals, ImageRemovalCrash,
-    testing::Values(CutRemoval{"ShortNameInAPartition", MakeMbrDisk, 0, "TARNWICK.INI", "TARNWICK INI", 3},
-                    CutRemoval{"LongNameAcrossSectorsOnAFloppy", MakeFloppy, 13,
-                               "Tarnwick settings kept aside.ini", "TARNWI~1 INI", 4}),
-    [](const testing::TestParamInfo<CutRemoval>& cut) { return std::string(cut.param.name); });
+INSTANTIATE_TEST_SUITE_P(Removals, ImageRemovalCrash,
+                         testing::Values(CutRemoval{"ShortNameInAPartition", MakeMbrDisk, 0, "TARNWICK.INI",
+                                                    "TARNWICK INI", 3},
+                                         CutRemoval{"LongNameAcrossSectorsOnAFloppy", MakeFloppy, 13,
+                                                    "Tarnwick settings kept aside.ini", "TARNWI~1 INI", 4}),
+                         [](const testing::TestParamInfo<CutRemoval>& cut) { return std::string(cut.param.name); });
 
 } // namespace

@@ -217,8 +217,8 @@ TEST_P(ImageEdit, ARemovalThatCannotBeMadeChangesNothing)
         const char* failure;
     };
     const std::string before = ReadFile(Current().file);
-    for (const Refused& refused : {Refused{"C:\\WINDOWS\\readonly.ini", "read-only"},
-                                   Refused{"C:\\WINDOWS", "folder"}, Refused{"C:\\WINDOWS\\absent.ini", "found"}}) {
+    for (const Refused& refused : {Refused{"C:\\WINDOWS\\readonly.ini", "read-only"}, Refused{"C:\\WINDOWS", "folder"},
+                                   Refused{"C:\\WINDOWS\\absent.ini", "found"}}) {
         SCOPED_TRACE(refused.path);
         std::optional<VolumeFile> file = drives_.Locate(*DosPath::Parse(refused.path), true);
         ASSERT_TRUE(file);
