@@ -110,11 +110,6 @@ public:
 
     bool Remove(const std::string& file, std::string& failure) override
     {
-        struct stat status {};
-        if (::lstat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            failure = "it is a folder";
-            return false;
-        }
         if (::unlink(file.c_str()) == 0)
             return true;
         failure = std::strerror(errno);
