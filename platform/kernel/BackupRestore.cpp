@@ -89,10 +89,6 @@ RestoredFile RestoreFile(const BackupTree& tree, const std::string& path, const 
     restored.changedElsewhere = fingerprint != target.lastWritten;
     if (current == target.bytes)
         return restored;
-    // Files are not removed from a disk image: it keeps the content it has.
-    if (!target.bytes && tree.volume)
-        throw std::runtime_error("cannot remove " + path + " from " + tree.Description() +
-                                 ", which did not exist before: files are not removed from disk images");
     if (std::optional<std::string> unkept = KeepInTree(tree, file, target.bytes))
         throw std::runtime_error(*unkept);
     std::error_code error;
@@ -103,8 +99,9 @@ RestoredFile RestoreFile(const BackupTree& tree, const std::string& path, const 
             throw std::runtime_error("cannot restore " + file.path + (error ? ": " + error.message() : ""));
         restored.action = RestoredFile::Action::Restored;
     } else {
-        if (!fs::remove(file.path, error) && error)
-            throw std::runtime_error("cannot remove " + file.path + ": " + error.message());
+        std::string why;
+        if (!file.volume->Remove(file.path, why))
+            throw std::runtime_error("cannot remove " + path + " from " + tree.Description() + ": " + why);
         restored.action = RestoredFile::Action::Removed;
     }
     return restored;

@@ -108,6 +108,14 @@ public:
         return ReplaceFileContent(file, content);
     }
 
+    bool Remove(const std::string& file, std::string& failure) override
+    {
+        if (::unlink(file.c_str()) == 0)
+            return true;
+        failure = std::strerror(errno);
+        return false;
+    }
+
     std::shared_ptr<void> TakeEditTurn(const std::string& file) override { return std::make_shared<ReplaceLock>(file); }
 
     std::string Key(const std::string& file) const override

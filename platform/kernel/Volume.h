@@ -33,6 +33,11 @@ public:
     // Replaces the whole content so that a crash leaves the old or the new: false, with
     // the old content kept, when it cannot.
     virtual bool Replace(const std::string& file, std::string_view content) = 0;
+    // Removes the file so that a crash leaves it whole or gone: false, with failure saying
+    // why in words for the user, when it cannot (a read-only file in an image, a folder, a
+    // file that is not there: the file kept) or the device failed on the way (the file
+    // whole or gone).
+    virtual bool Remove(const std::string& file, std::string& failure) = 0;
     // Held from an edit's read to its replacement, so that writers of one file take turns.
     virtual std::shared_ptr<void> TakeEditTurn(const std::string& file) = 0;
     // The key under which a file's parsed content is kept: equal for the same file.

@@ -1,5 +1,5 @@
 // Hostile disk images (boot sectors, partition tables, FATs, directories, chains with
-// cycles) opened, walked, read and written: no crash, no hang, and no byte written
+// cycles) opened, walked, read, written and their files removed: no crash, no hang, and no byte written
 // outside the volume.
 #include "platform/kernel/fat/FatVolume.h"
 #include "platform/kernel/fat/ImageDrive.h"
@@ -60,6 +60,16 @@ void Exercise(DriveVolume& volume)
             if (!back || *back != "[Hints]\r\nWindows=1\r\n")
                 fuzz::Fail();
         }
+    }
+    // Every file the root listed removed, and those just written, whatever their entries,
+    // long names and chains claim.
+    std::vector<std::string> names{"WIN.INI", "TARNWICK.INI"};
+    for (const DirectoryEntry& entry : root.value_or(std::vector<DirectoryEntry>{}))
+        names.push_back(entry.name);
+    for (const std::string& name : names) {
+        std::string failure;
+        if (std::optional<std::string> path = volume.Resolve({name}, false))
+            volume.Remove(*path, failure);
     }
 }
 

@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The kept name of a file keeps the spelling it was first written under.
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
 constexpr const char* Templates[] = {"WIN.INI", "SYSTEM.INI", "PROGMAN.INI"};
 
 class ImageDriveCommand : public ::testing::Test {
@@ -105,6 +113,40 @@ TEST_F(ImageDriveCommand, WritesInsideTheImageAreKeptOutsideItAndRestoredIntoIt)
     for (std::size_t at = listing.find(" INI "); at != std::string::npos; at = listing.find(" INI ", at + 1))
         ++files;
     EXPECT_EQ(files, 3u) << listing;
+}
+
+TEST_F(ImageDriveCommand, ARestoreRemovesFromTheImageAFileTheOperationsCreated)
+{
+    const std::string original = TypeFile(disk_, "WINDOWS/WIN.INI");
+    std::string drive = "C=" + disk_.file.string();
+    ASSERT_EQ(Velmora({"--drive", drive, "profile", "set", "C:\\WINDOWS\\tarnwick.ini", "Hints", "Help", "0"}).status,
+              0);
+    ASSERT_EQ(Velmora({"--drive", drive, "settings", "set", "Beep", "no"}).status, 0);
+    ASSERT_EQ(TypeFile(disk_, "WINDOWS/TARNWICK.INI"), "[Hints]\r\nHelp=0\r\n");
+
+    CommandResult restore = Velmora({"--drive", drive, "backups", "restore", "1"});
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    EXPECT_NE(Lower(restore.out).find("removed windows\\tarnwick.ini, which did not exist before"), std::string::npos)
+        << restore.out;
+    EXPECT_NE(Shell("mtype " + disk_.MtoolsImage() + " ::WINDOWS/TARNWICK.INI").status, 0);
+    EXPECT_EQ(Listing(disk_, "WINDOWS").find("TARNWICK"), std::string::npos);
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/WIN.INI"), original);
+    ShellResult check = CheckVolume(disk_, folder_.Path("volume.raw"));
+    EXPECT_EQ(check.status, 0) << check.output;
+
+    // The removal is kept as well: undoing the restore brings the file back.
+    CommandResult undo = Velmora({"--drive", drive, "backups", "restore"});
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/TARNWICK.INI"), "[Hints]\r\nHelp=0\r\n");
+
+    // Made read-only since, the file is not removed, and the restore says why.
+    MustRun("mattrib +r " + disk_.MtoolsImage() + " ::WINDOWS/TARNWICK.INI");
+    CommandResult refused = Velmora({"--drive", drive, "backups", "restore", "1"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(Lower(refused.err).find("cannot remove windows\\tarnwick.ini"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("read-only"), std::string::npos) << refused.err;
+    EXPECT_EQ(TypeFile(disk_, "WINDOWS/TARNWICK.INI"), "[Hints]\r\nHelp=0\r\n");
+    EXPECT_EQ(CheckVolume(disk_, folder_.Path("volume.raw")).status, 0);
 }
 
 TEST_F(ImageDriveCommand, AnImageThatCannotBeUsedEndsTheCommandWithStatus2)

@@ -134,16 +134,18 @@ inline ShellResult CheckVolume(const VolumeImage& image, const std::filesystem::
 
 // What fsck.fat -n may say of a volume after a cut commit, line by line: clusters that
 // belong to no file, and FAT copies that differ (the first then used). Anything else, such
-// as a file whose size does not match its chain, is damage.
-inline bool OnlyUnusedClusters(const std::string& report)
+// as a file whose size does not match its chain, is damage. After a cut removal, long-name
+// records whose entry is gone may be left over too, when strayLongNames allows them.
+inline bool OnlyUnusedClusters(const std::string& report, bool strayLongNames = false)
 {
     static const std::regex harmless(
         R"(^\s*(fsck\.fat .*|.*: \d+ files, \d+/\d+ clusters|FATs differ but appear to be intact\.|)"
         R"(Using first FAT\.|Leaving filesystem unchanged\.|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|)"
         R"(Free cluster summary wrong .*|Auto-correcting\.|)$)");
+    static const std::regex strayLongName(R"(^\s*(Orphaned long file name part ".*"|Auto-deleting\.)$)");
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
-        if (!std::regex_match(line, harmless))
+        if (!std::regex_match(line, harmless) && !(strayLongNames && std::regex_match(line, strayLongName)))
             return false;
     return true;
 }

@@ -155,6 +155,32 @@ std::vector<FatEntry> ParseDirectory(const DirectoryImage& directory)
     return entries;
 }
 
+std::vector<std::size_t> EntryRecords(const DirectoryImage& directory, std::uint64_t offset)
+{
+    std::size_t records = directory.bytes.size() / RecordSize;
+    std::size_t index = 0;
+    while (index < records && directory.VolumeOffset(index * RecordSize) != offset)
+        ++index;
+    if (index == records)
+        return {};
+    const std::uint8_t* shortRecord = directory.bytes.data() + index * RecordSize;
+    if (shortRecord[0] == 0x00 || shortRecord[0] == 0xE5 || (shortRecord[11] & 0x3F) == fat_attribute::LongName)
+        return {};
+    std::vector<std::size_t> found{index};
+    std::uint8_t checksum = Checksum(shortRecord);
+    // The parts run from sequence number 1 next to the 8.3 record back to the one marked last.
+    for (int sequence = 1; index > 0; ++sequence) {
+        const std::uint8_t* record = directory.bytes.data() + --index * RecordSize;
+        if (record[0] == 0xE5 || (record[11] & 0x3F) != fat_attribute::LongName || (record[0] & 0x1F) != sequence ||
+            record[13] != checksum)
+            break;
+        found.push_back(index);
+        if ((record[0] & 0x40) != 0)
+            break;
+    }
+    return found;
+}
+
 std::optional<std::size_t> FreeSlot(const DirectoryImage& directory, std::uint32_t bytesPerSector)
 {
     std::size_t records = directory.bytes.size() / RecordSize;

@@ -45,6 +45,11 @@ struct DirectoryImage {
 // volume label, in directory order.
 std::vector<FatEntry> ParseDirectory(const DirectoryImage& directory);
 
+// The record indexes of the entry whose 8.3 record lies at the volume offset: that record
+// first, then the long-name records before it that carry its checksum, nearest first.
+// Empty when no 8.3 record lies there.
+std::vector<std::size_t> EntryRecords(const DirectoryImage& directory, std::uint64_t offset);
+
 // The record index of a free slot that a new entry can take with one sector written:
 // a deleted record, or the end mark when the record after it also reads as the end.
 std::optional<std::size_t> FreeSlot(const DirectoryImage& directory, std::uint32_t bytesPerSector);

@@ -280,6 +280,72 @@ bool FatVolume::Replace(const std::string& file, std::string_view content)
     return done;
 }
 
+bool FatVolume::Remove(const std::string& file, std::string& failure)
+{
+    bool done = Erase(file, failure);
+    ++version_;
+    DropWhenChanged();
+    return done;
+}
+
+bool FatVolume::MarkDeleted(std::uint64_t sectorStart, const std::vector<std::uint64_t>& records)
+{
+    std::vector<std::uint8_t> sector(geometry_.bytesPerSector);
+    if (!device_->Read(sectorStart, sector))
+        return false;
+    for (std::uint64_t record : records)
+        sector[static_cast<std::size_t>(record - sectorStart)] = 0xE5;
+    return device_->Write(sectorStart, sector) && device_->Flush();
+}
+
+// Everything that could refuse is checked before the first write. The sector with the 8.3
+// record goes first: from then on the file is gone, and a crash before the rest leaves
+// long-name records of no entry, which readers skip, and clusters of no file.
+bool FatVolume::Erase(const std::string& path, std::string& failure)
+{
+    std::optional<FatTable> table = FatTable::Load(*device_, geometry_);
+    std::optional<Found> found = table ? Find(path, *table) : std::nullopt;
+    if (!found || !found->entry) {
+        failure = "it cannot be found in the image";
+        return false;
+    }
+    const FatEntry& entry = *found->entry;
+    if (entry.IsDirectory() || (entry.attributes & fat_attribute::ReadOnly) != 0) {
+        failure = entry.IsDirectory() ? "it is a folder" : "it is read-only";
+        return false;
+    }
+    std::optional<std::vector<std::uint32_t>> chain = FileChain(entry, *table, geometry_);
+    std::optional<DirectoryImage> directory = ReadDirectory(found->parentStart, *table);
+    std::vector<std::size_t> records = directory ? EntryRecords(*directory, entry.offset) : std::vector<std::size_t>();
+    if (!chain || records.empty()) {
+        failure = "its entry or cluster chain in the image is broken (run fsck.fat on the image)";
+        return false;
+    }
+    // The sectors to rewrite, the 8.3 record's first and then back through its long name.
+    std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> sectors;
+    for (std::size_t record : records) {
+        std::uint64_t offset = directory->VolumeOffset(record * RecordSize);
+        std::uint64_t sectorStart = offset / geometry_.bytesPerSector * geometry_.bytesPerSector;
+        if (sectors.empty() || sectors.back().first != sectorStart)
+            sectors.push_back({sectorStart, {}});
+        sectors.back().second.push_back(offset);
+    }
+    if (!MarkDeleted(sectors.front().first, sectors.front().second)) {
+        failure = "the image cannot be written";
+        return false;
+    }
+    // The file is gone; what follows only tidies, and a failure there leaves what a crash
+    // would.
+    bool tidy = true;
+    for (std::size_t i = 1; i < sectors.size() && tidy; ++i)
+        tidy = MarkDeleted(sectors[i].first, sectors[i].second);
+    for (std::uint32_t cluster : *chain)
+        table->Set(cluster, 0);
+    if (tidy && !chain->empty() && table->WriteChanges(*device_))
+        device_->Flush();
+    return true;
+}
+
 bool FatVolume::RewriteRecord(std::uint64_t offset, std::span<const std::uint8_t> record, bool clearNext)
 {
     std::uint64_t sectorStart = offset / geometry_.bytesPerSector * geometry_.bytesPerSector;

@@ -2,7 +2,10 @@
 // followed. A file is replaced by a copy-on-write commit, each step flushed before the
 // next: the new content into free clusters, those chained in every FAT copy, the one
 // sector with the file's directory entry rewritten, the old chain freed. A crash leaves
-// the old or the new whole file, at worst with clusters that belong to no file.
+// the old or the new whole file, at worst with clusters that belong to no file. A file is
+// removed in the same spirit: the sector with its directory entry rewritten with the entry
+// deleted, then the sectors before it with its long name, then its chain freed; a crash
+// leaves the file or none, at worst long-name records and clusters that belong to no file.
 #pragma once
 
 #include "platform/kernel/Volume.h"
@@ -30,6 +33,7 @@ public:
     std::optional<FileStamp> StampOf(const std::string& file) override;
     std::optional<std::string> ReadAll(const std::string& file, std::size_t sizeHint, std::string& failure) override;
     bool Replace(const std::string& file, std::string_view content) override;
+    bool Remove(const std::string& file, std::string& failure) override;
     std::shared_ptr<void> TakeEditTurn(const std::string&) override { return nullptr; }
     std::string Key(const std::string& file) const override;
 
@@ -57,6 +61,8 @@ private:
     bool Commit(const std::string& path, std::string_view content);
     bool CreateEntry(const std::string& name, std::uint32_t parentStart, const FatTable& table,
                      std::span<const std::uint8_t> record);
+    bool Erase(const std::string& path, std::string& failure);
+    bool MarkDeleted(std::uint64_t sectorStart, const std::vector<std::uint64_t>& records);
     bool RewriteRecord(std::uint64_t offset, std::span<const std::uint8_t> record, bool clearNext);
 
     std::shared_ptr<BlockDevice> device_;

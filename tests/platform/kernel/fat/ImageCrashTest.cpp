@@ -46,6 +46,15 @@ std::shared_ptr<BlockDevice> OpenFile(const fs::path& file)
     return std::make_shared<FileBlockDevice>(fd, fs::file_size(file));
 }
 
+// The pristine image copied over work and opened through a device that fails after its
+// first writes writes.
+std::unique_ptr<FatVolume> OpenCut(const VolumeImage& pristine, const VolumeImage& work, int writes)
+{
+    fs::copy_file(pristine.file, work.file, fs::copy_options::overwrite_existing);
+    auto device = std::make_shared<FailingDevice>(OpenFile(work.file), writes);
+    return std::make_unique<FatVolume>(VolumeDevice(device, std::nullopt), std::function<FileStamp()>(), "");
+}
+
 struct CutCommit {
     const char* name;
     std::function<VolumeImage(const fs::path&)> make;
@@ -81,14 +90,12 @@ TEST_P(ImageCrash, EveryCutLeavesTheOldOrTheNewFileWhole)
     int cuts = 0;
     for (int writes = 0;; ++writes) {
         SCOPED_TRACE("cut after " + std::to_string(writes) + " writes");
-        fs::copy_file(pristine.file, work.file, fs::copy_options::overwrite_existing);
-        auto device = std::make_shared<FailingDevice>(OpenFile(work.file), writes);
         bool done;
         {
-            FatVolume volume(VolumeDevice(device, std::nullopt), {}, "");
-            std::optional<std::string> path = volume.Resolve({"WINDOWS", cut.file}, true);
+            std::unique_ptr<FatVolume> volume = OpenCut(pristine, work, writes);
+            std::optional<std::string> path = volume->Resolve({"WINDOWS", cut.file}, true);
             ASSERT_TRUE(path);
-            done = volume.Replace(*path, cut.newContent);
+            done = volume->Replace(*path, cut.newContent);
         }
         ShellResult listed = Shell("mtype " + work.MtoolsImage() + " " + Quoted(std::string("::WINDOWS/") + cut.file));
         bool missing = cut.oldContent.empty() && listed.status != 0;
@@ -120,5 +127,79 @@ INSTANTIATE_TEST_SUITE_P(
                               "[boot]\r\nshell=progman.exe\r\n"},
                     CutCommit{"NewFileOnAFloppy", MakeFloppy, "TARNWICK.INI", "", "[Hints]\r\nWindows=1\r\n"}),
     [](const testing::TestParamInfo<CutCommit>& cut) { return std::string(cut.param.name); });
+
+} // namespace
+
+namespace {
+
+struct CutRemoval {
+    const char* name;
+    std::function<VolumeImage(const fs::path&)> make;
+    int fillers;           // 8.3 files put before it in WINDOWS, to move it to a sector's edge
+    const char* file;      // as it is put into the image, and named for the removal
+    const char* shortName; // its 8.3 name as mdir lists it
+    int writes;            // sectors the removal writes: its directory entry's, its long name's, each FAT copy's
+};
+
+void PrintTo(const CutRemoval& cut, std::ostream* out)
+{
+    *out << cut.name;
+}
+
+class ImageRemovalCrash : public testing::TestWithParam<CutRemoval> {};
+
+TEST_P(ImageRemovalCrash, EveryCutLeavesTheFileWholeOrGone)
+{
+    const CutRemoval& cut = GetParam();
+    TestFolder folder;
+    VolumeImage pristine = cut.make(folder.Path("pristine.img"));
+    MakeFolder(pristine, "WINDOWS");
+    for (int i = 0; i < cut.fillers; ++i)
+        PutFile(pristine, "WINDOWS/F" + std::to_string(i) + ".INI", folder.Write("filler.ini", "[f]\r\n"));
+    const std::string content = "[Hints]\r\n" + Lines("Line", 200);
+    PutFile(pristine, std::string("WINDOWS/") + cut.file, folder.Write("removed.ini", content));
+    PutFile(pristine, "WINDOWS/AFTER.INI", folder.Write("after.ini", "[after]\r\n"));
+    VolumeImage work{folder.Path("work.img"), pristine.offset};
+    int cuts = 0;
+    for (int writes = 0;; ++writes) {
+        SCOPED_TRACE("cut after " + std::to_string(writes) + " writes");
+        bool done;
+        std::string failure;
+        {
+            std::unique_ptr<FatVolume> volume = OpenCut(pristine, work, writes);
+            std::optional<std::string> path = volume->Resolve({"WINDOWS", cut.file}, false);
+            ASSERT_TRUE(path);
+            done = volume->Remove(*path, failure);
+        }
+        ShellResult typed = Shell("mtype " + work.MtoolsImage() + " " + Quoted(std::string("::WINDOWS/") + cut.file));
+        // Refused, the removal may still have reached the disk before a flush failed.
+        // Gone means gone under either name: no 8.3 entry left without its long name.
+        bool gone = typed.status != 0;
+        ShellResult listed = Shell("mdir -a " + work.MtoolsImage() + " ::WINDOWS");
+        EXPECT_EQ(gone, listed.output.find(cut.shortName) == std::string::npos) << listed.output;
+        if (!gone) {
+            EXPECT_EQ(typed.output, content) << failure;
+        }
+        EXPECT_TRUE(gone || !done) << "removed, yet it reads " << typed.output;
+        EXPECT_EQ(TypeFile(work, "WINDOWS/AFTER.INI"), "[after]\r\n");
+        ShellResult check = CheckVolume(work, folder.Path("volume.raw"));
+        EXPECT_TRUE(OnlyUnusedClusters(check.output, true)) << check.output;
+        if (done && check.status == 0)
+            break;
+        ++cuts;
+        ASSERT_LT(writes, 50) << "the removal never completes";
+    }
+    EXPECT_EQ(cuts, cut.writes);
+}
+
+// On the floppy a cluster is one sector: "." and ".." and thirteen files leave one record of
+// WINDOWS's first cluster for the long name's three, whose other two and the 8.3 record lie
+// in its second.
+INSTANTIATE_TEST_SUITE_P(Removals, ImageRemovalCrash,
+                         testing::Values(CutRemoval{"ShortNameInAPartition", MakeMbrDisk, 0, "TARNWICK.INI",
+                                                    "TARNWICK INI", 3},
+                                         CutRemoval{"LongNameAcrossSectorsOnAFloppy", MakeFloppy, 13,
+                                                    "Tarnwick settings kept aside.ini", "TARNWI~1 INI", 4}),
+                         [](const testing::TestParamInfo<CutRemoval>& cut) { return std::string(cut.param.name); });
 
 } // namespace

@@ -163,6 +163,73 @@ TEST_P(ImageEdit, AReadOnlyFileIsNotWritten)
     EXPECT_EQ(store_.Read(*file, "Settings", "Keep"), "yes");
 }
 
+// Removed from the image as from the folder: gone for mtools and for the drive, its long
+// name and clusters with it (fsck.fat reports stray long-name records and unused clusters),
+// and its directory slot taken by the next new file.
+TEST_P(ImageEdit, ARemovedFileLeavesWithItsLongNameAndItsClusters)
+{
+    for (const char* removed : {"SYSTEM.INI", "long name.ini"}) {
+        SCOPED_TRACE(removed);
+        std::string name;
+        for (char drive : {'C', 'D'}) {
+            std::optional<DosPath> path = DosPath::Parse(std::string(1, drive) + ":\\WINDOWS\\" + removed);
+            std::optional<VolumeFile> file = drives_.Locate(*path, false);
+            ASSERT_TRUE(file) << drive;
+            name = fs::path(file->path).filename().string();
+            std::optional<std::string> shell;
+            if (std::string_view(removed) == "SYSTEM.INI")
+                shell = "progman.exe";
+            ASSERT_EQ(store_.Read(*file, "boot", "shell"), shell) << drive;
+            std::string failure;
+            EXPECT_TRUE(file->volume->Remove(file->path, failure)) << drive << ": " << failure;
+            EXPECT_FALSE(drives_.Locate(*path, false)) << drive;
+            EXPECT_EQ(store_.Read(*drives_.Locate(*path, true), "boot", "shell"), std::nullopt) << drive;
+        }
+        VolumeImage now = Current();
+        EXPECT_FALSE(fs::exists(folder_.Path("c/WINDOWS") / name));
+        EXPECT_NE(Shell("mtype " + now.MtoolsImage() + " " + Quoted("::WINDOWS/" + name)).status, 0);
+        ShellResult check = CheckVolume(now, folder_.Path("volume.raw"));
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_EQ(TypeFile(now, "WINDOWS/WIN.INI"), WinIni());
+    }
+    std::vector<std::string> names = Names(Listing(Current(), "WINDOWS"));
+    std::vector<std::string> expected;
+    for (const std::string& name : namesBefore_)
+        if (name.find("Long Name.ini") == std::string::npos)
+            expected.push_back(name);
+    // SYSTEM.INI is hidden, so mdir lists only the long-named file among the two.
+    ASSERT_EQ(expected.size() + 1, namesBefore_.size()) << testing::PrintToString(namesBefore_);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+
+    Apply({"NEW.INI", "Hints", "Windows", "1"});
+    VolumeImage now = Current();
+    EXPECT_EQ(TypeFile(now, "WINDOWS/NEW.INI"), folder_.Read("c/WINDOWS/NEW.INI"));
+    ShellResult check = CheckVolume(now, folder_.Path("volume.raw"));
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST_P(ImageEdit, ARemovalThatCannotBeMadeChangesNothing)
+{
+    struct Refused {
+        const char* path;
+        const char* failure;
+    };
+    const std::string before = ReadFile(Current().file);
+    for (const Refused& refused : {Refused{"C:\\WINDOWS\\readonly.ini", "read-only"}, Refused{"C:\\WINDOWS", "folder"},
+                                   Refused{"C:\\WINDOWS\\absent.ini", "found"}}) {
+        SCOPED_TRACE(refused.path);
+        std::optional<VolumeFile> file = drives_.Locate(*DosPath::Parse(refused.path), true);
+        ASSERT_TRUE(file);
+        std::string failure;
+        EXPECT_FALSE(file->volume->Remove(file->path, failure));
+        EXPECT_NE(failure.find(refused.failure), std::string::npos) << failure;
+    }
+    EXPECT_TRUE(ReadFile(Current().file) == before);
+    EXPECT_EQ(TypeFile(raw_, "WINDOWS/READONLY.INI"), ReadOnlyIni);
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, ImageEdit,
                          testing::Values(ImageKind{"Fat12Floppy", MakeFloppy, nullptr, "", std::nullopt},
                                          ImageKind{"Fat16AtSector63", MakeMbrDisk, nullptr, "", std::nullopt},
