@@ -245,8 +245,7 @@ std::optional<std::string> KeepAt(const std::optional<TreePlace>& place, const V
 {
     if (!place)
         return failure;
-    if (Open())
-        return Keep(*place, content, file);
+    // Inside an open operation this joins it; outside one, the write is an operation alone.
     BackupOperation alone("a write to " + place->relative);
     return Keep(*place, content, file);
 }
@@ -273,16 +272,32 @@ std::optional<std::string> KeepBeforeReplaceIn(const fs::path& root, const fs::p
                   VolumeFile{&HostFiles(), file.string()}, content, {});
 }
 
-std::optional<std::string> TreeIdentity(const fs::path& driveFolder)
+namespace {
+
+// kind, the device, the inode, and the birth time where the file system keeps one, of
+// what path names (relative to directory, or directory itself for an empty path).
+std::optional<std::string> FileIdentity(std::string_view kind, int directory, const char* path)
 {
     struct statx status {};
-    if (::statx(AT_FDCWD, driveFolder.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0)
+    if (::statx(directory, path, *path == '\0' ? AT_EMPTY_PATH : 0, STATX_INO | STATX_BTIME, &status) != 0)
         return std::nullopt;
-    std::string identity = "folder-" + std::to_string(status.stx_dev_major) + "." +
+    std::string identity = std::string(kind) + "-" + std::to_string(status.stx_dev_major) + "." +
                            std::to_string(status.stx_dev_minor) + "-" + std::to_string(status.stx_ino);
     if (status.stx_mask & STATX_BTIME)
         identity += "-" + std::to_string(status.stx_btime.tv_sec) + "." + std::to_string(status.stx_btime.tv_nsec);
     return identity;
+}
+
+} // namespace
+
+std::optional<std::string> TreeIdentity(const fs::path& driveFolder)
+{
+    return FileIdentity("folder", AT_FDCWD, driveFolder.c_str());
+}
+
+std::optional<std::string> ImageIdentity(int imageFile)
+{
+    return FileIdentity("image", imageFile, "");
 }
 
 std::optional<fs::path> BackupFolder()

@@ -33,6 +33,8 @@ inline constexpr std::size_t KeptOperationsPerTree = 100;
 // get a deleted folder's inode is not taken for it). Renaming the folder, or the mount
 // point above it, keeps the name. nullopt when the folder cannot be looked at.
 std::optional<std::string> TreeIdentity(const std::filesystem::path& driveFolder);
+// The same marks for an open disk image file, which a volume on it adds its partition to.
+std::optional<std::string> ImageIdentity(int imageFile);
 
 // $XDG_STATE_HOME/velmora/backups, or ~/.local/state/velmora/backups when XDG_STATE_HOME
 // is unset, empty or relative; nullopt when neither it nor HOME is usable.

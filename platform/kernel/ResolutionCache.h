@@ -68,7 +68,6 @@ private:
     void TakeNews();
     void Apply(const inotify_event& event);
     static bool Touches(const inotify_event& event, const Kept& kept);
-    void Forget(int watch);
 
     int inotify_ = -1;
     int generation_ = -1;      // the fork generation the instance belongs to

@@ -1,6 +1,7 @@
 // The velmora command on a drive inside a disk image: profile get and set through DOS
 // paths, refusals with exit status 2 and the image untouched, and a session killed at many
 // moments of its OK.
+#include "tests/host/tarnwick/DialogPlaces.h"
 #include "tests/support/DiskImages.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestFolder.h"
@@ -186,7 +187,7 @@ TEST_F(ImageDriveCommand, AnImageInUseIsNamedAndLeftAlone)
 
 // Starts the session with a script that changes a setting and presses OK, and kills it
 // after delay (none: lets it finish).
-void RunOkSession(const fs::path& image, const fs::path& script, const fs::path& data,
+void RunOkSession(const fs::path& image, const fs::path& script, const fs::path& data, const fs::path& state,
                   std::optional<std::chrono::microseconds> delay)
 {
     pid_t child = ::fork();
@@ -196,6 +197,7 @@ void RunOkSession(const fs::path& image, const fs::path& script, const fs::path&
         ::dup2(null, 1);
         ::dup2(null, 2);
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         std::string drive = "C=" + image.string();
         ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--drive", drive.c_str(), "--script", script.c_str(), nullptr);
         ::_exit(127);
@@ -233,7 +235,9 @@ bool IsBetween(const std::string& now, const std::string& before, const std::str
 TEST_F(ImageDriveCommand, KillingTheSessionDuringOkLeavesNoTornFile)
 {
     // The Program Manager page: a restriction switched, then OK and No to the restart.
-    fs::path script = folder_.Write("ok.txt", "click 458 122\nclick 138 189\nclick 151 381\nkey Esc\nquit\n");
+    using namespace velmora::testing::places;
+    fs::path script =
+        folder_.Write("ok.txt", std::string(ProgmanTab) + "click 138 189\n" + OkButton + "key Esc\nquit\n");
     fs::path pristine = folder_.Path("pristine.img");
     fs::copy_file(disk_.file, pristine);
     std::map<std::string, std::string> before, after;
@@ -241,7 +245,7 @@ TEST_F(ImageDriveCommand, KillingTheSessionDuringOkLeavesNoTornFile)
         before[name] = TypeFile(disk_, std::string("WINDOWS/") + name);
 
     auto started = std::chrono::steady_clock::now();
-    RunOkSession(disk_.file, script, folder_.Path("data"), std::nullopt);
+    RunOkSession(disk_.file, script, folder_.Path("data"), folder_.Path("state"), std::nullopt);
     auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     for (const char* name : Templates)
         after[name] = TypeFile(disk_, std::string("WINDOWS/") + name);
@@ -252,7 +256,7 @@ TEST_F(ImageDriveCommand, KillingTheSessionDuringOkLeavesNoTornFile)
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE("killed after " + std::to_string(kill) + "/" + std::to_string(Kills) + " of the run");
         fs::copy_file(pristine, disk_.file, fs::copy_options::overwrite_existing);
-        RunOkSession(disk_.file, script, folder_.Path("data"), whole * kill / Kills);
+        RunOkSession(disk_.file, script, folder_.Path("data"), folder_.Path("state"), whole * kill / Kills);
         for (const char* name : Templates) {
             std::string now = TypeFile(disk_, std::string("WINDOWS/") + name);
             EXPECT_TRUE(IsBetween(now, before[name], after[name])) << name << ":\n" << now;

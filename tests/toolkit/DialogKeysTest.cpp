@@ -128,12 +128,6 @@ protected:
         combo.OnChange = [this, &combo] { events_.push_back("combo " + combo.Items().at(combo.ItemIndex())); };
     }
 
-    static std::string FocusedName()
-    {
-        TWinControl* control = TWinControl::FromHandle(win::GetFocus());
-        return control ? control->Name() : "?";
-    }
-
     TestForm& form_;
     TTabbedNotebook& book_ = Find<TTabbedNotebook>(form_, "Book");
     std::vector<std::string> events_;

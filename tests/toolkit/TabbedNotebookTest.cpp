@@ -85,12 +85,6 @@ protected:
 
     win::POINT TabCentre(int page) const { return MiddleOf(book->TabRect(page)); }
 
-    std::string FocusedName() const
-    {
-        TWinControl* control = TWinControl::FromHandle(win::GetFocus());
-        return control ? control->Name() : "?";
-    }
-
     // Pixels of a colour in a rectangle of the notebook, on the screen.
     int CountPixels(const win::RECT& rect, win::COLORREF color)
     {

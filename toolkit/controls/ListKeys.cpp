@@ -2,6 +2,7 @@
 #include "toolkit/controls/ListKeys.h"
 
 #include "platform/user/VirtualKeys.h"
+#include "toolkit/core/Control.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,7 @@ bool IsListKey(win::UINT virtualKey)
     case win::VK_NEXT:
         return true;
     default:
-        return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+        return IsMnemonicKey(virtualKey);
     }
 }
 

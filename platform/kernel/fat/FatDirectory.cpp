@@ -6,6 +6,7 @@
 #include "platform/kernel/fat/FatDirectory.h"
 
 #include "platform/kernel/AnsiCase.h"
+#include "platform/kernel/fat/LittleEndian.h"
 
 #include <algorithm>
 #include <ctime>
@@ -14,11 +15,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t RecordSize = 32;
-
-std::uint32_t Little16(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8;
-}
 
 std::string ShortName(const std::uint8_t* record)
 {

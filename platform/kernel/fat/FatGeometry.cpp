@@ -4,6 +4,7 @@
 #include "platform/kernel/fat/FatGeometry.h"
 
 #include "platform/kernel/fat/ImageError.h"
+#include "platform/kernel/fat/LittleEndian.h"
 
 #include <bit>
 #include <string_view>
@@ -14,16 +15,6 @@ namespace {
 // Cluster counts that make a FAT12 or FAT16 volume, as the format's documentation fixes.
 constexpr std::uint32_t Fat12Limit = 4085;
 constexpr std::uint32_t Fat16Limit = 65525;
-
-std::uint32_t Little16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8;
-}
-
-std::uint32_t Little32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return Little16(bytes, at) | Little16(bytes, at + 2) << 16;
-}
 
 std::string_view Text(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count)
 {
@@ -62,14 +53,14 @@ FatGeometry ReadGeometry(std::span<const std::uint8_t> sector, std::uint64_t vol
     if (Text(sector, 3, 8) == "NTFS    ")
         throw ImageError("it is NTFS; only FAT12 and FAT16 can be used");
     FatGeometry g;
-    g.bytesPerSector = Little16(sector, 11);
+    g.bytesPerSector = Little16(sector.data() + 11);
     g.sectorsPerCluster = sector[13];
-    g.reservedSectors = Little16(sector, 14);
+    g.reservedSectors = Little16(sector.data() + 14);
     g.fatCount = sector[16];
-    g.rootEntries = Little16(sector, 17);
-    g.totalSectors = Little16(sector, 19) != 0 ? Little16(sector, 19) : Little32(sector, 32);
-    g.sectorsPerFat = Little16(sector, 22);
-    if (g.sectorsPerFat == 0 && g.rootEntries == 0 && Little32(sector, 36) != 0)
+    g.rootEntries = Little16(sector.data() + 17);
+    g.totalSectors = Little16(sector.data() + 19) != 0 ? Little16(sector.data() + 19) : Little32(sector.data() + 32);
+    g.sectorsPerFat = Little16(sector.data() + 22);
+    if (g.sectorsPerFat == 0 && g.rootEntries == 0 && Little32(sector.data() + 36) != 0)
         throw ImageError("it is FAT32; only FAT12 and FAT16 can be used");
     if (g.bytesPerSector < 512 || g.bytesPerSector > 4096 || !std::has_single_bit(g.bytesPerSector))
         Refuse("bytes per sector " + std::to_string(g.bytesPerSector));

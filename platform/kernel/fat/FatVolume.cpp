@@ -3,6 +3,7 @@
 
 #include "platform/kernel/fat/FatTable.h"
 #include "platform/kernel/fat/ImageError.h"
+#include "platform/kernel/fat/LittleEndian.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,18 +31,6 @@ std::vector<std::string> SplitPath(const std::string& path)
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
     return folder.empty() ? name : folder + "\\" + name;
-}
-
-void PutLittle16(std::uint8_t* bytes, std::uint32_t value)
-{
-    bytes[0] = static_cast<std::uint8_t>(value);
-    bytes[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutLittle32(std::uint8_t* bytes, std::uint32_t value)
-{
-    PutLittle16(bytes, value);
-    PutLittle16(bytes + 2, value >> 16);
 }
 
 std::size_t ClustersFor(std::uint64_t size, std::uint64_t clusterBytes)

@@ -4,8 +4,6 @@
 
 #include "platform/kernel/fat/BlockDevice.h"
 
-#include <sys/stat.h>
-
 namespace velmora {
 
 class FileBlockDevice final : public BlockDevice {
@@ -21,8 +19,6 @@ public:
     bool Write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     bool Flush() override;
     std::uint64_t Size() const override { return size_; }
-
-    int Descriptor() const { return fd_; }
 
 private:
     int fd_;

@@ -3,6 +3,7 @@
 // 4 differencing); the disk of a fixed VHD is everything before it.
 #include "platform/kernel/fat/ImageDrive.h"
 
+#include "platform/kernel/BackupStore.h"
 #include "platform/kernel/fat/FatVolume.h"
 #include "platform/kernel/fat/FileBlockDevice.h"
 #include "platform/kernel/fat/ImageError.h"
@@ -74,21 +75,6 @@ std::function<FileStamp()> StampOfDescriptor(int fd)
     };
 }
 
-// The image file by its device, inode and birth time, so that renaming or moving it keeps
-// its backups, and the partition (0: the whole image).
-std::string ImageTreeIdentity(int fd, int partition)
-{
-    struct statx status {};
-    std::string identity = "image";
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) == 0) {
-        identity += "-" + std::to_string(status.stx_dev_major) + "." + std::to_string(status.stx_dev_minor) + "-" +
-                    std::to_string(status.stx_ino);
-        if (status.stx_mask & STATX_BTIME)
-            identity += "-" + std::to_string(status.stx_btime.tv_sec) + "." + std::to_string(status.stx_btime.tv_nsec);
-    }
-    return identity + "-partition" + std::to_string(partition);
-}
-
 } // namespace
 
 std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition, int* chosen)
@@ -124,7 +110,7 @@ std::shared_ptr<DriveVolume> OpenImageDrive(const fs::path& image, std::optional
     Container container = Recognise(fd, file->Size());
     std::shared_ptr<BlockDevice> disk = file;
     if (container == Container::Other) {
-        disk = OpenContainer(image, fd);
+        disk = OpenContainer(image);
     } else {
         if (!HoldWriterLocks(fd))
             throw ImageError("it is in use by another process, which holds QEMU's lock on it");
@@ -135,7 +121,8 @@ std::shared_ptr<DriveVolume> OpenImageDrive(const fs::path& image, std::optional
     auto stamp = [file, stampOf = StampOfDescriptor(fd)] { return stampOf(); };
     int chosen = 0;
     std::shared_ptr<BlockDevice> volume = VolumeDevice(disk, partition, &chosen);
-    return std::make_shared<FatVolume>(volume, stamp, image.filename().string(), ImageTreeIdentity(fd, chosen));
+    return std::make_shared<FatVolume>(volume, stamp, image.filename().string(),
+                                       ImageIdentity(fd).value_or("image") + "-partition" + std::to_string(chosen));
 }
 
 } // namespace velmora

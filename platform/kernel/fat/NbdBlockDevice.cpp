@@ -101,7 +101,7 @@ std::string ContainerFormat(const fs::path& image)
 
 } // namespace
 
-std::shared_ptr<BlockDevice> OpenContainer(const fs::path& image, int)
+std::shared_ptr<BlockDevice> OpenContainer(const fs::path& image)
 {
     std::string format = ContainerFormat(image);
     nbd_handle* handle = nbd_create();

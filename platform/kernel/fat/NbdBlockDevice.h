@@ -13,6 +13,6 @@ namespace velmora {
 
 // The disk inside a container. Throws ImageError when qemu-nbd cannot open it, or when it
 // has a backing file or snapshots, which a write inside it would leave out of step.
-std::shared_ptr<BlockDevice> OpenContainer(const std::filesystem::path& image, int fd);
+std::shared_ptr<BlockDevice> OpenContainer(const std::filesystem::path& image);
 
 } // namespace velmora

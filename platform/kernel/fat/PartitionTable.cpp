@@ -4,6 +4,7 @@
 #include "platform/kernel/fat/PartitionTable.h"
 
 #include "platform/kernel/fat/ImageError.h"
+#include "platform/kernel/fat/LittleEndian.h"
 
 #include <array>
 #include <bit>
@@ -20,12 +21,6 @@ constexpr std::size_t EntrySize = 16;
 constexpr int MaximumLogical = 128;
 
 using Sector = std::array<std::uint8_t, SectorSize>;
-
-std::uint32_t Little32(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
 
 bool IsExtendedType(std::uint8_t type)
 {

@@ -15,7 +15,7 @@ namespace {
 
 using testing::Json;
 
-constexpr const char* OkButton = "click 151 381\n";
+using testing::places::OkButton;
 
 // The designer name of the window that has the focus in a dump; empty when none has.
 std::string FocusedName(const Json& windows)

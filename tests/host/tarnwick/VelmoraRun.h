@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/applet/FixtureDrive.h"
+#include "tests/host/tarnwick/DialogPlaces.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestFolder.h"
 
@@ -17,18 +18,6 @@
 namespace velmora::testing {
 
 using Json = nlohmann::json;
-
-// Tab and button places in the 640 x 480 session (the dialog opens centred), as script
-// lines.
-namespace places {
-inline constexpr const char* WindowsTab = "click 181 122\n";
-inline constexpr const char* SystemTab = "click 336 122\n";
-inline constexpr const char* ProgmanTab = "click 458 122\n";
-inline constexpr const char* HelpTab = "click 181 103\n";
-inline constexpr const char* HintsBox = "click 469 390\n";
-inline constexpr const char* OkButton = "click 151 381\n";
-inline constexpr const char* CancelButton = "click 224 381\n";
-} // namespace places
 
 // A window of the dump by its designer name, searched depth first; null when absent.
 inline const Json* FindNamed(const Json& windows, const std::string& name)

@@ -2,6 +2,7 @@
 #include "tests/toolkit/support/ToolkitTest.h"
 
 #include "platform/gdi/Png.h"
+#include "toolkit/core/WinControl.h"
 
 namespace velmora::test {
 
@@ -48,6 +49,12 @@ void ToolkitTest::RunSteps()
 void ToolkitTest::Drain()
 {
     while (!Application->Terminated() && Application->ProcessMessage()) {}
+}
+
+std::string ToolkitTest::FocusedName()
+{
+    TWinControl* control = TWinControl::FromHandle(win::GetFocus());
+    return control ? control->Name() : "?";
 }
 
 std::filesystem::path ToolkitTest::Screenshot(const std::string& name)

@@ -57,6 +57,9 @@ protected:
     // Writes the screen as test-output/<name>.png in the build folder; answers the path.
     std::filesystem::path Screenshot(const std::string& name);
 
+    // The designer name of the control that has the focus; "?" when it is none of ours.
+    static std::string FocusedName();
+
     // The control of a form by name (fails the test when missing).
     template <typename T>
     T& Find(TComponent& form, std::string_view name)
