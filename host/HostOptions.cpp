@@ -6,10 +6,12 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/kernel/DosPath.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/kernel/fat/ImageDrive.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -59,10 +61,9 @@ bool LooksLikeDiskImage(const std::filesystem::path& file)
     if (size % 512 == 0)
         return true;
     std::ifstream stream(file, std::ios::binary);
-    char start[4] = {};
-    stream.read(start, sizeof start);
-    return std::string_view(start, 4) == "QFI\xfb" || std::string_view(start, 4) == "KDMV" ||
-           std::string_view(start, 4) == "# Di" || std::string_view(start, 4) == "<<< ";
+    std::array<std::uint8_t, 512> first{};
+    stream.read(reinterpret_cast<char*>(first.data()), first.size());
+    return StartsAsContainer(std::span(first.data(), static_cast<std::size_t>(stream.gcount())));
 }
 
 std::optional<int> PartitionNumber(std::string_view text)
@@ -226,7 +227,7 @@ void AddEmulatorDrives(const std::string& option, const std::string& text, ReadD
             continue;
         if (options.HasDrive(drive.letter))
             throw OptionError(where + "drive " + std::string(1, drive.letter) + " is given by another configuration");
-        options.drives.push_back(ParseDrive(std::string(1, drive.letter) + "=" + drive.path, where));
+        options.drives.push_back(MakeDriveOption(where, drive.letter, drive.path));
     }
 }
 

@@ -32,9 +32,9 @@ std::uint32_t Big32(const std::uint8_t* bytes)
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-bool StartsWith(const std::array<std::uint8_t, 512>& sector, std::string_view magic, std::size_t at = 0)
+bool StartsWith(std::span<const std::uint8_t> sector, std::string_view magic, std::size_t at = 0)
 {
-    return std::memcmp(sector.data() + at, magic.data(), magic.size()) == 0;
+    return sector.size() >= at + magic.size() && std::memcmp(sector.data() + at, magic.data(), magic.size()) == 0;
 }
 
 bool ReadAt(int fd, std::uint64_t offset, std::array<std::uint8_t, 512>& sector)
@@ -49,8 +49,7 @@ Container Recognise(int fd, std::uint64_t size)
     std::array<std::uint8_t, 512> first{}, footer{};
     if (!ReadAt(fd, 0, first))
         throw ImageError(std::string("it cannot be read: ") + std::strerror(errno));
-    if (StartsWith(first, "QFI\xfb") || StartsWith(first, "KDMV") || StartsWith(first, "# Disk DescriptorFile") ||
-        StartsWith(first, "\x7f\x10\xda\xbe", 0x40) || StartsWith(first, "conectix"))
+    if (StartsAsContainer(first))
         return Container::Other;
     if (size >= FooterSize && ReadAt(fd, size - FooterSize, footer) && StartsWith(footer, "conectix")) {
         std::uint32_t type = Big32(footer.data() + 60);
@@ -76,6 +75,12 @@ std::function<FileStamp()> StampOfDescriptor(int fd)
 }
 
 } // namespace
+
+bool StartsAsContainer(std::span<const std::uint8_t> first)
+{
+    return StartsWith(first, "QFI\xfb") || StartsWith(first, "KDMV") || StartsWith(first, "# Disk DescriptorFile") ||
+           StartsWith(first, "\x7f\x10\xda\xbe", 0x40) || StartsWith(first, "conectix");
+}
 
 std::shared_ptr<BlockDevice> VolumeDevice(std::shared_ptr<BlockDevice> disk, std::optional<int> partition, int* chosen)
 {

@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace velmora {
 
 // The volume of image (partition number, or the default one). Throws ImageError with the
 // reason, before anything is written, when the image cannot be used.
 std::shared_ptr<DriveVolume> OpenImageDrive(const std::filesystem::path& image, std::optional<int> partition);
+
+// Whether a file's first bytes (its first sector, or all of a shorter file) begin as a
+// container's do: qcow2, VMDK, VDI, or a dynamic VHD's copy of its footer.
+bool StartsAsContainer(std::span<const std::uint8_t> first);
 
 // The FAT volume on a disk: its partition, or the whole disk without a partition table;
 // chosen, when given, is set to the partition's number (0 for the whole disk).
